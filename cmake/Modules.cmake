@@ -1,0 +1,28 @@
+# One library per role folder under src/. A folder without sources yet is an interface target, so
+# the target and its place in the dependency graph exist before its code does.
+function(qc_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set(dir ${PROJECT_SOURCE_DIR}/src/${name})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(sources)
+    add_library(qc_${name} STATIC ${sources})
+    target_include_directories(qc_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(qc_${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(qc_${name} INTERFACE)
+    target_include_directories(qc_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(qc_${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# A test program per module: tests/<module>/*.cpp, each test registered with CTest by name.
+function(qc_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(tests_${name} ${sources})
+  target_link_libraries(tests_${name} PRIVATE ${ARG_DEPS} qc_testsupport GTest::gtest GTest::gmock)
+  gtest_discover_tests(tests_${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
+endfunction()

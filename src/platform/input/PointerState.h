@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/math/Vector2.h"
+
+namespace Platform {
+
+// The primary pointer (a finger or the mouse) as of the current frame. The window feeds it from
+// real events; headless runs feed it from a script before each frame.
+struct PointerState {
+  bool held = false;
+  bool pressed = false;   // went down this frame
+  bool released = false;  // went up this frame
+  Vector2 position;       // pixels, origin bottom-left
+
+  // Moves to the next frame's state: `down` is whether the pointer is held during it.
+  void Feed(bool down, Vector2 at) {
+    pressed = down && !held;
+    released = !down && held;
+    held = down;
+    position = at;
+  }
+};
+
+}  // namespace Platform

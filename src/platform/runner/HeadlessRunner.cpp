@@ -1,0 +1,29 @@
+#include "platform/runner/HeadlessRunner.h"
+
+#include <cmath>
+
+namespace Platform {
+
+HeadlessRunner::HeadlessRunner(Options options) : _frameSeconds(options.frameSeconds) {
+  auto clock = std::make_unique<SimulatedClock>();
+  _clock = clock.get();
+  EngineSettings settings;
+  settings.assetsRoot = options.assetsRoot;
+  settings.seed = options.seed;
+  settings.clock = std::move(clock);
+  _engine = std::make_unique<Engine>(std::move(settings));
+}
+
+void HeadlessRunner::Step(float frameSeconds) {
+  if (_script) _script(_engine->time().frameCount + 1, *this);
+  _engine->pointer().Feed(_pointerDown, _pointerAt);
+  _clock->Advance(frameSeconds);
+  _engine->Step();
+}
+
+void HeadlessRunner::StepSeconds(float seconds) {
+  auto frames = static_cast<int>(std::ceil(seconds / _frameSeconds - 1e-4f));
+  StepFrames(frames);
+}
+
+}  // namespace Platform

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+#include "platform/scene/Component.h"
+
+namespace Platform {
+
+// Placement of a scene object: local position, rotation and scale relative to the parent, and the
+// ordered children. World values are computed from the parent chain on demand (hierarchies are
+// shallow in this game, and nothing can go stale).
+class Transform final : public Component {
+ public:
+  const Vector3& localPosition() const { return _localPosition; }
+  const Quaternion& localRotation() const { return _localRotation; }
+  const Vector3& localScale() const { return _localScale; }
+  void SetLocalPosition(const Vector3& value) { _localPosition = value; }
+  void SetLocalRotation(const Quaternion& value) { _localRotation = value.Normalized(); }
+  void SetLocalScale(const Vector3& value) { _localScale = value; }
+  // Each angle in [0, 360).
+  Vector3 localEulerAngles() const { return _localRotation.EulerAngles(); }
+  void SetLocalEulerAngles(const Vector3& degrees) { _localRotation = Quaternion::Euler(degrees); }
+
+  Vector3 position() const;
+  Quaternion rotation() const;
+  Vector3 lossyScale() const;
+  void SetPosition(const Vector3& value);
+  void SetRotation(const Quaternion& value);
+  Vector3 eulerAngles() const { return rotation().EulerAngles(); }
+  void SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
+
+  Vector3 forward() const { return rotation() * Vector3::Forward(); }
+  Vector3 right() const { return rotation() * Vector3::Right(); }
+  Vector3 up() const { return rotation() * Vector3::Up(); }
+
+  Vector3 TransformPoint(const Vector3& local) const;
+  Vector3 InverseTransformPoint(const Vector3& world) const;
+  Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
+  Vector3 InverseTransformDirection(const Vector3& world) const { return Quaternion::Inverse(rotation()) * world; }
+  Matrix4x4 localToWorldMatrix() const;
+
+  // Turns the forward axis toward a world point (the up hint keeps the object upright).
+  void LookAt(const Vector3& worldPoint, const Vector3& worldUp = Vector3::Up());
+  void Translate(const Vector3& worldOffset) { SetPosition(position() + worldOffset); }
+  // Rotates by Euler angles about the object's own axes.
+  void Rotate(const Vector3& eulerDegrees) { SetLocalRotation(_localRotation * Quaternion::Euler(eulerDegrees)); }
+
+  Transform* parent() const { return _parent; }
+  Transform& root();
+  // Re-parents, keeping the world placement when `worldPositionStays`, else the local one. The
+  // object joins the parent's scene; with no parent it becomes a root of its current scene.
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(_children.size()); }
+  Transform& GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return _children; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  bool IsChildOf(const Transform& ancestor) const;
+  // A descendant by a path of names separated by '/', or nullptr.
+  Transform* Find(std::string_view path) const;
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  friend class Engine;
+  Transform() = default;
+
+  Vector3 _localPosition = Vector3::Zero();
+  Quaternion _localRotation = Quaternion::Identity();
+  Vector3 _localScale = Vector3::One();
+  Transform* _parent = nullptr;
+  std::vector<Transform*> _children;
+};
+
+}  // namespace Platform
