@@ -398,6 +398,21 @@ void Engine::NotifyEnabledChanged(Behaviour& behaviour) {
   }
 }
 
+void Engine::SendVolumeEntered(SceneObject& object, Collider& other) {
+  for (std::size_t i = 0; i < object._components.size(); ++i) {
+    auto* behaviour = dynamic_cast<Behaviour*>(object._components[i].get());
+    if (behaviour && Runs(*behaviour)) behaviour->OnVolumeEntered(other);
+  }
+}
+
+void Engine::SendVolumeExited(SceneObject& object, Collider& other) {
+  for (std::size_t i = 0; i < object._components.size(); ++i) {
+    auto* behaviour = dynamic_cast<Behaviour*>(object._components[i].get());
+    // An exit is reported even to a behaviour switched off meanwhile, so it can let go of `other`.
+    if (behaviour && behaviour->created()) behaviour->OnVolumeExited(other);
+  }
+}
+
 void Engine::ActivateSubtree(SceneObject& root) {
   std::vector<Ref<SceneObject>> subtree;
   std::vector<SceneObject*> raw;

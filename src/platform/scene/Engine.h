@@ -126,6 +126,10 @@ class Engine {
   void NotifyComponentAdded(SceneObject& object, Component& component);
   void NotifyEnabledChanged(Behaviour& behaviour);
 
+  // Calls OnVolumeEntered / OnVolumeExited on the running behaviours of `object` (for physics).
+  void SendVolumeEntered(SceneObject& object, Collider& other);
+  void SendVolumeExited(SceneObject& object, Collider& other);
+
   // Delayed calls (Behaviour::Invoke).
   void AddDelayedCall(Behaviour& target, Behaviour::Method method, float delaySeconds);
   bool HasDelayedCall(const Behaviour& target, Behaviour::Method method) const;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/Color.h"
+
+namespace Platform {
+
+enum class TextureWrap { Clamp, Repeat };
+enum class TextureFilter { Nearest, Linear };
+
+// An RGBA8 picture kept in memory; the renderer uploads it on first use and again whenever
+// `version` changes. Textures are shared (std::shared_ptr) between the materials and widgets that
+// show them.
+class Texture {
+ public:
+  Texture(int width, int height, std::string name = {});
+
+  int width() const { return _width; }
+  int height() const { return _height; }
+  const std::string& name() const { return _name; }
+  TextureWrap wrap = TextureWrap::Clamp;
+  TextureFilter filter = TextureFilter::Linear;
+
+  // Row 0 is the bottom row, as texture coordinates count.
+  const std::vector<uint8_t>& pixels() const { return _pixels; }
+  void SetPixel(int x, int y, const Color& color);
+  Color GetPixel(int x, int y) const;
+  // Direct access for generators; call MarkChanged afterwards.
+  uint8_t* data() { return _pixels.data(); }
+  void MarkChanged() { ++_version; }
+  uint64_t version() const { return _version; }
+
+ private:
+  int _width;
+  int _height;
+  std::string _name;
+  std::vector<uint8_t> _pixels;
+  uint64_t _version = 1;
+};
+
+}  // namespace Platform
