@@ -22,7 +22,10 @@ SceneObject* AssetStore::Prefab(const std::string& file, std::string& error) {
     return nullptr;
   }
   auto text = ReadTextFile(_engine.assetsRoot() + "/" + file, error);
-  if (!text) return nullptr;
+  if (!text) {
+    error = file + ": cannot be opened in " + _engine.assetsRoot();
+    return nullptr;
+  }
   _loading.push_back(file);
   SceneObject* root = SceneLoader(_engine).LoadPrefab(file, *text, *_templates, error);
   _loading.pop_back();

@@ -21,7 +21,8 @@ bool IsObjectKey(const std::string& key) {
 
 // References resolve from the root of the file: "@Guard/Cone" starts at a top-level object. A path
 // that no top-level object starts is tried from the top-level object holding the referrer, so a
-// prefab's parts can name each other without repeating the root's name; "@." is the referrer.
+// prefab's parts can name each other without repeating the root's name. "@." is the referrer and
+// "@.." its parent.
 class LoaderContext final : public FieldContext {
  public:
   LoaderContext(Engine& engine, const std::vector<SceneObject*>& roots, SceneObject& self)
@@ -30,11 +31,7 @@ class LoaderContext final : public FieldContext {
   SceneObject& self() override { return _self; }
 
   SceneObject* ResolveObject(const std::string& path) override {
-    if (path == ".") return &_self;
-    if (path.rfind("./", 0) == 0) {
-      Transform* found = _self.transform().Find(path.substr(2));
-      return found ? &found->sceneObject() : nullptr;
-    }
+    if (path == "." || path == ".." || path.rfind("./", 0) == 0 || path.rfind("../", 0) == 0) return Relative(path);
     std::size_t slash = path.find('/');
     std::string first = path.substr(0, slash);
     for (SceneObject* root : _roots) {
@@ -58,6 +55,23 @@ class LoaderContext final : public FieldContext {
   }
 
  private:
+  // A path from the referrer: "." is itself, ".." its parent, names go down to children.
+  SceneObject* Relative(const std::string& path) {
+    Transform* at = &_self.transform();
+    std::size_t start = 0;
+    while (at && start <= path.size()) {
+      std::size_t slash = path.find('/', start);
+      std::string segment = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+      if (segment == "..")
+        at = at->parent();
+      else if (segment != "." && !segment.empty())
+        at = at->Find(segment);
+      if (slash == std::string::npos) break;
+      start = slash + 1;
+    }
+    return at ? &at->sceneObject() : nullptr;
+  }
+
   Engine& _engine;
   const std::vector<SceneObject*>& _roots;
   SceneObject& _self;
@@ -67,7 +81,10 @@ class LoaderContext final : public FieldContext {
 
 bool SceneLoader::LoadFile(const std::string& file, Scene& scene, std::string& error) {
   auto text = ReadTextFile(_engine.assetsRoot() + "/" + file, error);
-  if (!text) return false;
+  if (!text) {
+    error = file + ": cannot be opened in " + _engine.assetsRoot();
+    return false;
+  }
   return LoadText(file, *text, scene, error);
 }
 

@@ -14,8 +14,6 @@ namespace Platform {
 // is how game code asks "does it still exist". Dereferencing an empty Ref asserts.
 template <class T>
 class Ref {
-  static_assert(std::is_base_of_v<Object, T>, "Ref<T> needs T to be a scene object or component");
-
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
@@ -25,7 +23,11 @@ class Ref {
   Ref(const Ref<U>& other) : _anchor(other.AnchorHandle()) {}
 
   // The target, or nullptr once it is destroyed.
-  T* Get() const { return _anchor && _anchor->target ? static_cast<T*>(_anchor->target) : nullptr; }
+  T* Get() const {
+    // Checked here rather than on the class so that a Ref may name a type declared later.
+    static_assert(std::is_base_of_v<Object, T>, "Ref<T> needs T to be a scene object or component");
+    return _anchor && _anchor->target ? static_cast<T*>(_anchor->target) : nullptr;
+  }
 
   explicit operator bool() const { return Get() != nullptr; }
 

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "platform/runner/HeadlessRunner.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
+#include "support/HookRecorder.h"
+
+using namespace Platform;
+using TestSupport::HookRecorder;
+using Log = std::vector<std::string>;
+
+namespace {
+
+class HookOrderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { HookRecorder::log = &log; }
+  void TearDown() override { HookRecorder::log = nullptr; }
+
+  Log log;
+  HeadlessRunner runner;
+};
+
+TEST_F(HookOrderTest, PassesRunInSceneOrderAcrossScenesAndObjects) {
+  Scene& first = runner.engine().CreateEmptyScene("First");
+  Scene& second = runner.engine().CreateEmptyScene("Second");
+  // Created out of hierarchy order on purpose: order follows scenes, then depth-first hierarchy.
+  SceneObject& b = second.CreateObject("B");
+  SceneObject& a = first.CreateObject("A");
+  SceneObject& a2 = first.CreateObject("A2", &a.transform());
+  SceneObject& a1 = first.CreateObject("A1", &a.transform());
+  a1.transform().SetAsFirstSibling();
+  for (SceneObject* object : {&b, &a, &a2, &a1}) {
+    auto& recorder = object->AddComponent<HookRecorder>();
+    recorder.tag = object->name();
+  }
+  log.clear();
+  runner.Step();
+  EXPECT_EQ(log, (Log{"A:Start", "A1:Start", "A2:Start", "B:Start", "A:Frame", "A1:Frame", "A2:Frame", "B:Frame",
+                      "A:Late", "A1:Late", "A2:Late", "B:Late"}));
+}
+
+TEST_F(HookOrderTest, CreateRunsInsideAddComponentAndStartBeforeTheFirstFrame) {
+  Scene& scene = runner.engine().CreateEmptyScene("Test");
+  SceneObject& object = scene.CreateObject("X");
+  object.AddComponent<HookRecorder>();
+  EXPECT_EQ(log, (Log{"X:Create", "X:Enable"}));
+  runner.Step();
+  runner.Step();
+  EXPECT_EQ(log, (Log{"X:Create", "X:Enable", "X:Start", "X:Frame", "X:Late", "X:Frame", "X:Late"}));
+}
+
+TEST_F(HookOrderTest, InactiveObjectsAndDisabledBehavioursWaitForActivation) {
+  Scene& scene = runner.engine().CreateEmptyScene("Test");
+  SceneObject& parent = scene.CreateObject("P");
+  parent.SetActive(false);
+  SceneObject& child = scene.CreateObject("C", &parent.transform());
+  auto& recorder = child.AddComponent<HookRecorder>();
+  recorder.recordFrames = false;
+  runner.Step();
+  EXPECT_TRUE(log.empty()) << "no hook runs on an object that has never been active";
+
+  parent.SetActive(true);
+  EXPECT_EQ(log, (Log{"C:Create", "C:Enable"}));
+  recorder.SetEnabled(false);
+  runner.Step();
+  EXPECT_EQ(log, (Log{"C:Create", "C:Enable", "C:Disable"})) << "a disabled behaviour does not start";
+  recorder.SetEnabled(true);
+  runner.Step();
+  parent.SetActive(false);
+  EXPECT_EQ(log, (Log{"C:Create", "C:Enable", "C:Disable", "C:Enable", "C:Start", "C:Disable"}));
+}
+
+TEST_F(HookOrderTest, BehavioursAddedDuringAFrameStartInTheNextOne) {
+  struct Spawner final : Behaviour {
+    void OnFrame() override {
+      if (spawned) return;
+      spawned = true;
+      CreateSceneObject("Late").AddComponent<HookRecorder>();
+    }
+    bool spawned = false;
+  };
+  Scene& scene = runner.engine().CreateEmptyScene("Test");
+  scene.CreateObject("Spawner").AddComponent<Spawner>();
+  runner.Step();
+  EXPECT_EQ(log, (Log{"Late:Create", "Late:Enable"}));
+  runner.Step();
+  EXPECT_EQ(log, (Log{"Late:Create", "Late:Enable", "Late:Start", "Late:Frame", "Late:Late"}));
+}
+
+}  // namespace

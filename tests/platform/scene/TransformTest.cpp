@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "platform/runner/HeadlessRunner.h"
+#include "platform/scene/SceneObject.h"
+
+using namespace Platform;
+
+namespace {
+
+::testing::AssertionResult Near(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
+  if ((actual - expected).Magnitude() <= tolerance) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
+                                       << expected.x << ", " << expected.y << ", " << expected.z << ")";
+}
+
+class TransformTest : public ::testing::Test {
+ protected:
+  HeadlessRunner runner;
+  Scene& scene = runner.engine().CreateEmptyScene("Test");
+};
+
+TEST_F(TransformTest, HeadingsFaceTheConventionalAxes) {
+  struct Case {
+    float heading;
+    Vector3 forward;
+  } cases[] = {{0, {0, 0, 1}}, {90, {1, 0, 0}}, {180, {0, 0, -1}}, {270, {-1, 0, 0}}, {-90, {-1, 0, 0}}};
+  Transform& t = scene.CreateObject("Unit").transform();
+  for (const Case& c : cases) {
+    t.SetEulerAngles({0, c.heading, 0});
+    EXPECT_TRUE(Near(t.forward(), c.forward)) << "heading " << c.heading;
+    EXPECT_TRUE(Near(t.right(), Quaternion::Euler(0, c.heading + 90, 0) * Vector3::Forward()));
+  }
+}
+
+TEST_F(TransformTest, EulerAnglesReadBackInZeroTo360) {
+  struct Case {
+    Vector3 set;
+    Vector3 read;
+  } cases[] = {{{0, -90, 0}, {0, 270, 0}}, {{0, 450, 0}, {0, 90, 0}}, {{-30, 0, 0}, {330, 0, 0}},
+               {{10, -20, -30}, {10, 340, 330}}, {{0, 360, 0}, {0, 0, 0}}};
+  Transform& t = scene.CreateObject("Unit").transform();
+  for (const Case& c : cases) {
+    t.SetLocalEulerAngles(c.set);
+    Vector3 read = t.localEulerAngles();
+    for (float angle : {read.x, read.y, read.z}) {
+      EXPECT_GE(angle, 0.0f);
+      EXPECT_LT(angle, 360.0f);
+    }
+    // 360 and 0 are the same angle; compare on the circle.
+    Vector3 diff{Mathf::DeltaAngle(read.x, c.read.x), Mathf::DeltaAngle(read.y, c.read.y),
+                 Mathf::DeltaAngle(read.z, c.read.z)};
+    EXPECT_TRUE(Near(diff, Vector3::Zero(), 1e-2f)) << "set " << c.set.x << "," << c.set.y << "," << c.set.z;
+  }
+}
+
+TEST_F(TransformTest, ChildPlacementFollowsParentRotationAndScale) {
+  Transform& parent = scene.CreateObject("Parent").transform();
+  Transform& child = scene.CreateObject("Child", &parent).transform();
+  parent.SetPosition({10, 0, 0});
+  parent.SetEulerAngles({0, 90, 0});
+  parent.SetLocalScale({2, 2, 2});
+  child.SetLocalPosition({0, 0, 1});
+  EXPECT_TRUE(Near(child.position(), {12, 0, 0}));
+  EXPECT_TRUE(Near(child.forward(), {1, 0, 0}));
+  EXPECT_TRUE(Near(parent.InverseTransformPoint(child.position()), {0, 0, 1}));
+
+  // 4 units behind the parent in the world is 2 scaled units to its right.
+  child.SetPosition({10, 0, -4});
+  EXPECT_TRUE(Near(child.localPosition(), {2, 0, 0}));
+}
+
+TEST_F(TransformTest, ReparentingKeepsWorldOrLocalPlacementAsAsked) {
+  Transform& a = scene.CreateObject("A").transform();
+  Transform& b = scene.CreateObject("B").transform();
+  b.SetPosition({5, 0, 5});
+  b.SetEulerAngles({0, 90, 0});
+  a.SetPosition({1, 0, 0});
+
+  a.SetParent(&b, true);
+  EXPECT_TRUE(Near(a.position(), {1, 0, 0}));
+  EXPECT_TRUE(Near(a.forward(), {0, 0, 1}));
+
+  a.SetParent(nullptr, false);
+  EXPECT_EQ(a.parent(), nullptr);
+  Vector3 local = a.localPosition();
+  a.SetParent(&b, false);
+  EXPECT_TRUE(Near(a.localPosition(), local));
+  EXPECT_TRUE(Near(a.position(), b.TransformPoint(local)));
+}
+
+TEST_F(TransformTest, SiblingOrderIsKeptAndChangeable) {
+  Transform& parent = scene.CreateObject("Parent").transform();
+  Transform& first = scene.CreateObject("First", &parent).transform();
+  Transform& second = scene.CreateObject("Second", &parent).transform();
+  Transform& third = scene.CreateObject("Third", &parent).transform();
+  EXPECT_EQ(second.GetSiblingIndex(), 1);
+  third.SetAsFirstSibling();
+  EXPECT_EQ(&parent.GetChild(0), &third);
+  EXPECT_EQ(&parent.GetChild(1), &first);
+  first.SetAsLastSibling();
+  EXPECT_EQ(&parent.GetChild(2), &first);
+  EXPECT_EQ(parent.Find("Second"), &second);
+  EXPECT_EQ(scene.Find("Parent/Third"), &third.sceneObject());
+  EXPECT_EQ(scene.Find("Parent/Nobody"), nullptr);
+}
+
+TEST_F(TransformTest, ActiveInHierarchyFollowsParents) {
+  SceneObject& parent = scene.CreateObject("Parent");
+  SceneObject& child = scene.CreateObject("Child", &parent.transform());
+  parent.SetActive(false);
+  EXPECT_TRUE(child.activeSelf());
+  EXPECT_FALSE(child.activeInHierarchy());
+  child.transform().SetParent(nullptr);
+  EXPECT_TRUE(child.activeInHierarchy());
+}
+
+}  // namespace
