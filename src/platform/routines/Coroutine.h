@@ -2,6 +2,8 @@
 
 // The one place that includes the coroutine header: libc++ 13 (the web toolchain) still keeps it
 // under <experimental/coroutine> in std::experimental.
+#include <version>
+
 #if __has_include(<coroutine>) && (!defined(_LIBCPP_VERSION) || _LIBCPP_VERSION >= 14000)
 #include <coroutine>
 namespace Platform::Coro {
