@@ -32,13 +32,7 @@ class LoaderContext final : public FieldContext {
 
   SceneObject* ResolveObject(const std::string& path) override {
     if (path == "." || path == ".." || path.rfind("./", 0) == 0 || path.rfind("../", 0) == 0) return Relative(path);
-    std::size_t slash = path.find('/');
-    std::string first = path.substr(0, slash);
-    for (SceneObject* root : _roots) {
-      if (root->name() != first) continue;
-      if (slash == std::string::npos) return root;
-      if (Transform* found = root->transform().Find(path.substr(slash + 1))) return &found->sceneObject();
-    }
+    if (SceneObject* fromRoot = FindByPath(_roots, path)) return fromRoot;
     Transform& top = _self.transform().root();
     Transform* found = top.Find(path);
     return found ? &found->sceneObject() : nullptr;

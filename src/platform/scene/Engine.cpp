@@ -260,10 +260,7 @@ void Engine::CallDestroyHooks(SceneObject& object) {
   for (std::size_t i = 0; i < object._components.size(); ++i) {
     auto* behaviour = dynamic_cast<Behaviour*>(object._components[i].get());
     if (!behaviour) continue;
-    if (behaviour->_enableNotified) {
-      behaviour->_enableNotified = false;
-      behaviour->OnDisable();
-    }
+    Quieten(*behaviour);
     if (behaviour->_created) behaviour->OnDestroy();
     ForgetBehaviour(*behaviour);
   }
@@ -311,10 +308,7 @@ void Engine::DestroyComponentNow(Component& component) {
   SceneObject& owner = component.sceneObject();
   if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
     if (owner.scene().live()) {
-      if (behaviour->_enableNotified) {
-        behaviour->_enableNotified = false;
-        behaviour->OnDisable();
-      }
+      Quieten(*behaviour);
       if (behaviour->_created) behaviour->OnDestroy();
     }
     ForgetBehaviour(*behaviour);
@@ -343,32 +337,38 @@ void Engine::KeepAcrossScenes(SceneObject& object) {
 
 // Activation hooks ------------------------------------------------------------------------------
 
+void Engine::Awaken(Behaviour& behaviour) {
+  if (!behaviour._created) {
+    behaviour._created = true;
+    behaviour.OnCreate();
+  }
+  // OnCreate may have switched the behaviour or its object off.
+  if (behaviour._enabled && !behaviour._enableNotified && behaviour.sceneObject().activeInHierarchy()) {
+    behaviour._enableNotified = true;
+    behaviour.OnEnable();
+  }
+}
+
+void Engine::Quieten(Behaviour& behaviour) {
+  if (!behaviour._enableNotified) return;
+  behaviour._enableNotified = false;
+  behaviour.OnDisable();
+}
+
 void Engine::NotifyBecameActive(SceneObject& object) {
   if (_hooksSuppressed > 0 || !object.scene().live()) return;
-  for (std::size_t i = 0; i < object._components.size(); ++i) {
-    auto* behaviour = dynamic_cast<Behaviour*>(object._components[i].get());
-    if (!behaviour) continue;
-    if (!behaviour->_created) {
-      behaviour->_created = true;
-      behaviour->OnCreate();
-    }
-    if (behaviour->_enabled && !behaviour->_enableNotified && object.activeInHierarchy()) {
-      behaviour->_enableNotified = true;
-      behaviour->OnEnable();
-    }
-  }
+  // Index loop: a hook may add components to this object.
+  for (std::size_t i = 0; i < object._components.size(); ++i)
+    if (auto* behaviour = dynamic_cast<Behaviour*>(object._components[i].get())) Awaken(*behaviour);
 }
 
 void Engine::NotifyBecameInactive(SceneObject& object) {
   if (_hooksSuppressed > 0 || !object.scene().live()) return;
   for (std::size_t i = 0; i < object._components.size(); ++i) {
-    auto* behaviour = dynamic_cast<Behaviour*>(object._components[i].get());
-    if (!behaviour) continue;
-    if (behaviour->_enableNotified) {
-      behaviour->_enableNotified = false;
-      behaviour->OnDisable();
+    if (auto* behaviour = dynamic_cast<Behaviour*>(object._components[i].get())) {
+      Quieten(*behaviour);
+      _routines->StopAll(*behaviour);
     }
-    _routines->StopAll(*behaviour);
   }
 }
 
@@ -376,26 +376,16 @@ void Engine::NotifyComponentAdded(SceneObject& object, Component& component) {
   MarkOrderDirty();
   if (!component._type) component._type = _registry->Find(typeid(component));
   if (_hooksSuppressed > 0 || !object.scene().live() || !object.activeInHierarchy()) return;
-  auto* behaviour = dynamic_cast<Behaviour*>(&component);
-  if (!behaviour) return;
-  behaviour->_created = true;
-  behaviour->OnCreate();
-  if (behaviour->_enabled && !behaviour->_enableNotified && object.activeInHierarchy()) {
-    behaviour->_enableNotified = true;
-    behaviour->OnEnable();
-  }
+  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) Awaken(*behaviour);
 }
 
 void Engine::NotifyEnabledChanged(Behaviour& behaviour) {
   SceneObject& object = behaviour.sceneObject();
   if (_hooksSuppressed > 0 || !object.scene().live() || !object.activeInHierarchy() || !behaviour._created) return;
-  if (behaviour._enabled && !behaviour._enableNotified) {
-    behaviour._enableNotified = true;
-    behaviour.OnEnable();
-  } else if (!behaviour._enabled && behaviour._enableNotified) {
-    behaviour._enableNotified = false;
-    behaviour.OnDisable();
-  }
+  if (behaviour._enabled)
+    Awaken(behaviour);
+  else
+    Quieten(behaviour);
 }
 
 void Engine::SendVolumeEntered(SceneObject& object, Collider& other) {

@@ -189,6 +189,9 @@ class Engine {
   void CallDestroyHooks(SceneObject& object);
   void CallDestroyHooks(Scene& scene);
   void ForgetBehaviour(Behaviour& behaviour);
+  // OnCreate once, then OnEnable if it is on; and its counterpart, OnDisable if OnEnable ran.
+  void Awaken(Behaviour& behaviour);
+  void Quieten(Behaviour& behaviour);
   void CollectBehaviours(SceneObject& object);
 
   EngineSettings _settings;

@@ -27,17 +27,18 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
   return created;
 }
 
-SceneObject* Scene::Find(const std::string& path) const {
-  std::string_view rest(path);
-  std::size_t slash = rest.find('/');
-  std::string_view first = rest.substr(0, slash);
-  for (SceneObject* root : _roots) {
+SceneObject* FindByPath(const std::vector<SceneObject*>& roots, std::string_view path) {
+  std::size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (SceneObject* root : roots) {
     if (root->name() != first) continue;
     if (slash == std::string_view::npos) return root;
-    if (Transform* found = root->transform().Find(rest.substr(slash + 1))) return &found->sceneObject();
+    if (Transform* found = root->transform().Find(path.substr(slash + 1))) return &found->sceneObject();
   }
   return nullptr;
 }
+
+SceneObject* Scene::Find(const std::string& path) const { return FindByPath(_roots, path); }
 
 void Scene::Adopt(std::unique_ptr<SceneObject> object) {
   object->_scene = this;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/content/JsonFile.h"
@@ -11,6 +12,9 @@ namespace Platform {
 class Engine;
 class SceneObject;
 class Transform;
+
+// The object at a '/'-separated path of names whose first name is one of `roots`, or nullptr.
+SceneObject* FindByPath(const std::vector<SceneObject*>& roots, std::string_view path);
 
 // A loaded scene file (or one of the engine's own holders: the objects kept across scenes, and the
 // prefab templates). It owns its objects.
