@@ -80,7 +80,7 @@ struct Quaternion {
     const Vector3 f = forward.Normalized();
     if (f == Vector3::Zero()) return Identity();
     const Vector3 r = Vector3::Cross(up, f).Normalized();
-    
+    if (r == Vector3::Zero()) return FromToRotation(Vector3::Forward(), f);
     const Vector3 u = Vector3::Cross(f, r);
     return FromBasis(r, u, f);
   }

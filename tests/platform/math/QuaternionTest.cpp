@@ -81,6 +81,7 @@ TEST(QuaternionEuler, ReadsBackEachAngleInZeroTo360) {
       {{0, -720, 0}, {0, 0, 0}},
       {{89.9f, 123, 45}, {89.9f, 123, 45}},
       {{-89.9f, 200, -170}, {270.1f, 200, 190}},
+      {{-1e-5f, -1e-5f, -1e-5f}, {0, 0, 0}},  // just below 0 must not round up to 360
   };
   for (const Case& c : cases) {
     const Vector3 euler = Quaternion::Euler(c.input).EulerAngles();
@@ -100,6 +101,8 @@ TEST(QuaternionEuler, PolesFoldRollIntoYawWithoutNaN) {
       {{90, 30, 40}, {90, 350, 0}},  // looking straight down, roll turns the other way to yaw
       {{-90, 30, 40}, {270, 70, 0}},
       {{450, 0, 0}, {90, 0, 0}},
+      {{450, 10, 20}, {90, 350, 0}},  // float noise leaves the pitch a hair off the pole
+      {{-270, 200, -30}, {90, 230, 0}},
   };
   for (const Case& c : cases) {
     const Quaternion q = Quaternion::Euler(c.input);
@@ -131,6 +134,9 @@ TEST(QuaternionLookRotation, PointsForwardAndKeepsUpUp) {
   EXPECT_TRUE(SameAngle(Quaternion::LookRotation(Vector3::Right()).EulerAngles().y, 90.0f));
   EXPECT_TRUE(SameRotation(Quaternion::LookRotation({-3, 0, -3}), Yaw(225)));
   EXPECT_EQ(Quaternion::LookRotation(Vector3::Zero()), Quaternion::Identity());
+  // With no usable up, the shortest turn from Forward: a plain pitch, or an upright yaw.
+  EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::Up()), Quaternion::Euler(-90, 0, 0)));
+  EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::Right(), Vector3::Zero()), Yaw(90)));
 
   struct Case {
     Vector3 forward, up;
@@ -162,6 +168,7 @@ TEST(QuaternionFromTo, TakesTheShortestTurnAndYawsAboutFace) {
   const Case cases[] = {
       {{0, 0, 1}, {1, 0, 0}}, {{0, 0, 5}, {3, 0, 0}}, {{1, 2, 3}, {-2, 0.5f, 1}},
       {{0, 1, 0}, {0, -1, 0}}, {{1, 0, 1}, {-1, 0, -1}}, {{0, 0, 1}, {0, 0, 1}},
+      {{1, 0, 0}, {-1, 0, 0}},
   };
   for (const Case& c : cases) {
     const Quaternion q = Quaternion::FromToRotation(c.from, c.to);
@@ -172,6 +179,7 @@ TEST(QuaternionFromTo, TakesTheShortestTurnAndYawsAboutFace) {
   }
   EXPECT_TRUE(SameRotation(Quaternion::FromToRotation(Vector3::Forward(), Vector3::Back()), Yaw(180)));
   EXPECT_TRUE(SameRotation(Quaternion::FromToRotation({1, 0, 1}, {-1, 0, -1}), Yaw(180)));
+  EXPECT_TRUE(SameRotation(Quaternion::FromToRotation(Vector3::Right(), Vector3::Left()), Yaw(180)));
   EXPECT_EQ(Quaternion::FromToRotation(Vector3::Zero(), Vector3::Up()), Quaternion::Identity());
 }
 

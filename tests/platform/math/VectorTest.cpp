@@ -12,6 +12,10 @@ using MathTest::Near;
 using Platform::Vector2;
 using Platform::Vector3;
 
+// The small operations stay usable in constant expressions.
+static_assert(Vector3::Cross(Vector3::Right(), Vector3::Up()) == Vector3::Forward());
+static_assert(Vector2::Lerp({0, 0}, {2, 4}, 2.0f) == Vector2(2, 4));
+
 TEST(Vector3Axes, CrossAndSignedAngleFollowTheLeftHandedWorld) {
   EXPECT_EQ(Vector3::Cross(Vector3::Right(), Vector3::Up()), Vector3::Forward());
   EXPECT_EQ(Vector3::Cross(Vector3::Up(), Vector3::Forward()), Vector3::Right());
