@@ -81,6 +81,7 @@ void Engine::Step() {
   AdvanceClocks();
   ProcessSceneRequests();
   RunFixedSteps();
+  for (auto& subsystem : _subsystems) subsystem->OnInput();
   RunStartAndFrame();
   RunDelayedCalls();
   _routines->ResumeFrame();

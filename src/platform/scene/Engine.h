@@ -234,6 +234,8 @@ class Subsystem {
   virtual void OnSceneLoaded(Scene& /*scene*/) {}
   virtual void OnSceneUnloading(Scene& /*scene*/) {}
   virtual void OnFixedStep(float /*seconds*/) {}
+  // After the fixed steps, before OnStart and OnFrame: this frame's pointer reaches the UI here.
+  virtual void OnInput() {}
   virtual void OnAnimate(float /*seconds*/) {}
   virtual void OnNavigate(float /*seconds*/) {}
   virtual void OnRender() {}
