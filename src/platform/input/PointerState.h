@@ -19,6 +19,25 @@ struct PointerState {
     held = down;
     position = at;
   }
+
+  // Event by event, for a window that receives them between frames: BeginFrame, then the frame's
+  // events in order. A press and a release that both arrive before one frame (a quick tap) report
+  // both `pressed` and `released` in that frame, with `held` false, so the tap is not lost.
+  void BeginFrame() {
+    pressed = false;
+    released = false;
+  }
+  void Press(Vector2 at) {
+    if (!held) pressed = true;
+    held = true;
+    position = at;
+  }
+  void MoveTo(Vector2 at) { position = at; }
+  void Release(Vector2 at) {
+    if (held) released = true;
+    held = false;
+    position = at;
+  }
 };
 
 }  // namespace Platform
