@@ -1,0 +1,185 @@
+#include "platform/ui/Font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+// Private copies, so another part of the program may use stb_truetype without clashing symbols.
+#define STB_RECT_PACK_IMPLEMENTATION
+#define STBRP_STATIC
+#include <stb_rect_pack.h>
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb_truetype.h>
+
+#include "platform/base/Log.h"
+#include "platform/render/Texture.h"
+
+namespace Platform {
+
+namespace {
+
+// Baked sizes in pixels per em. Text drawn larger than the last one is scaled up from it.
+constexpr float kAtlasSizes[] = {12, 16, 24, 32, 48, 64, 96, 128};
+constexpr int kAtlasCount = static_cast<int>(sizeof(kAtlasSizes) / sizeof(kAtlasSizes[0]));
+constexpr int kMaxAtlasSide = 2048;
+constexpr int kPadding = 2;  // texels between glyphs, so linear filtering never reaches a neighbour
+
+constexpr uint32_t kAsciiFirst = 32, kAsciiCount = 95;    // ' ' to '~'
+constexpr uint32_t kLatinFirst = 160, kLatinCount = 96;   // U+00A0 to U+00FF
+
+std::string gDefaultPath = Font::kDefaultPath;
+
+int SlotOf(uint32_t codepoint) {
+  if (codepoint >= kAsciiFirst && codepoint < kAsciiFirst + kAsciiCount) return static_cast<int>(codepoint - kAsciiFirst);
+  if (codepoint >= kLatinFirst && codepoint < kLatinFirst + kLatinCount)
+    return static_cast<int>(kAsciiCount + codepoint - kLatinFirst);
+  return -1;
+}
+
+}  // namespace
+
+const FontGlyph& FontAtlas::Find(uint32_t codepoint) const {
+  int slot = SlotOf(codepoint);
+  if (slot < 0) slot = SlotOf('?');
+  return glyphs[static_cast<std::size_t>(slot)];
+}
+
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::Load(const std::string& path, std::string& error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = path + ": the font file cannot be opened";
+    return nullptr;
+  }
+  std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return FromData(std::move(data), path, error);
+}
+
+std::shared_ptr<Font> Font::FromData(std::vector<unsigned char> data, std::string name, std::string& error) {
+  std::shared_ptr<Font> font(new Font());
+  font->_name = std::move(name);
+  font->_data = std::move(data);
+  font->_info = std::make_unique<stbtt_fontinfo>();
+  const int offset = font->_data.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->_data.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(font->_info.get(), font->_data.data(), offset)) {
+    error = font->_name + ": not a TrueType font";
+    return nullptr;
+  }
+  font->_emScale = stbtt_ScaleForMappingEmToPixels(font->_info.get(), 1.0f);
+  stbtt_GetFontVMetrics(font->_info.get(), &font->_ascent, &font->_descent, &font->_lineGap);
+  font->_atlases.resize(kAtlasCount);
+  return font;
+}
+
+std::shared_ptr<Font> Font::Default() {
+  static std::shared_ptr<Font> font;
+  static std::string triedPath;
+  static bool tried = false;
+  if (tried && triedPath == gDefaultPath) return font;
+  tried = true;
+  triedPath = gDefaultPath;
+  std::string error;
+  font = Load(gDefaultPath, error);
+  // Reported once per path: a missing font leaves every text blank, and a line per text and frame
+  // would bury the log.
+  if (!font) Log::Error(error + " (texts are drawn without glyphs)");
+  return font;
+}
+
+void Font::SetDefaultPath(std::string path) { gDefaultPath = std::move(path); }
+
+const FontAtlas& Font::AtlasFor(float pixelSize) {
+  int bucket = kAtlasCount - 1;
+  for (int i = 0; i < kAtlasCount; ++i) {
+    if (kAtlasSizes[i] >= pixelSize) {
+      bucket = i;
+      break;
+    }
+  }
+  auto& atlas = _atlases[static_cast<std::size_t>(bucket)];
+  if (!atlas) {
+    atlas = std::make_unique<FontAtlas>();
+    std::string error;
+    if (!Bake(*atlas, kAtlasSizes[bucket], error)) Log::Error(error);
+  }
+  return *atlas;
+}
+
+float Font::Kerning(int left, int right, float size) const {
+  return static_cast<float>(stbtt_GetGlyphKernAdvance(_info.get(), left, right)) * _emScale * size;
+}
+
+bool Font::Bake(FontAtlas& atlas, float pixelSize, std::string& error) {
+  atlas.pixelSize = pixelSize;
+  atlas.glyphs.assign(kAsciiCount + kLatinCount, FontGlyph{});
+  std::vector<stbtt_packedchar> packed(kAsciiCount + kLatinCount);
+  stbtt_pack_range ranges[2] = {};
+  ranges[0].font_size = STBTT_POINT_SIZE(pixelSize);
+  ranges[0].first_unicode_codepoint_in_range = static_cast<int>(kAsciiFirst);
+  ranges[0].num_chars = static_cast<int>(kAsciiCount);
+  ranges[0].chardata_for_range = packed.data();
+  ranges[1].font_size = STBTT_POINT_SIZE(pixelSize);
+  ranges[1].first_unicode_codepoint_in_range = static_cast<int>(kLatinFirst);
+  ranges[1].num_chars = static_cast<int>(kLatinCount);
+  ranges[1].chardata_for_range = packed.data() + kAsciiCount;
+
+  // The smallest square-ish power-of-two sheet the glyphs fit on.
+  std::vector<unsigned char> coverage;
+  int width = 128, height = 128;
+  for (;;) {
+    coverage.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    stbtt_pack_context pack;
+    bool fitted = false;
+    if (stbtt_PackBegin(&pack, coverage.data(), width, height, 0, kPadding, nullptr)) {
+      fitted = stbtt_PackFontRanges(&pack, _data.data(), 0, ranges, 2) != 0;
+      stbtt_PackEnd(&pack);
+    }
+    if (fitted) break;
+    if (width == kMaxAtlasSide && height == kMaxAtlasSide) {
+      error = _name + ": the glyphs at " + std::to_string(static_cast<int>(pixelSize)) + " px do not fit an atlas";
+      atlas.texture = std::make_shared<Texture>(1, 1, "font atlas");
+      return false;
+    }
+    if (height < width)
+      height *= 2;
+    else
+      width *= 2;
+  }
+
+  // Texture rows count from the bottom; the packer's from the top.
+  auto texture = std::make_shared<Texture>(width, height, _name + " " + std::to_string(static_cast<int>(pixelSize)) + "px");
+  uint8_t* pixels = texture->data();
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* from = &coverage[static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width)];
+    uint8_t* to = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
+    for (int x = 0; x < width; ++x) {
+      to[x * 4 + 0] = 255;
+      to[x * 4 + 1] = 255;
+      to[x * 4 + 2] = 255;
+      to[x * 4 + 3] = from[x];
+    }
+  }
+  texture->MarkChanged();
+  atlas.texture = texture;
+
+  const auto w = static_cast<float>(width);
+  const auto h = static_cast<float>(height);
+  for (std::size_t slot = 0; slot < packed.size(); ++slot) {
+    const stbtt_packedchar& c = packed[slot];
+    const uint32_t codepoint = slot < kAsciiCount ? kAsciiFirst + static_cast<uint32_t>(slot)
+                                                  : kLatinFirst + static_cast<uint32_t>(slot - kAsciiCount);
+    FontGlyph& glyph = atlas.glyphs[slot];
+    glyph.index = stbtt_FindGlyphIndex(_info.get(), static_cast<int>(codepoint));
+    glyph.advance = c.xadvance;
+    glyph.visible = c.x1 > c.x0 && c.y1 > c.y0;
+    glyph.box = Rect::MinMax(c.xoff, -c.yoff2, c.xoff2, -c.yoff);
+    glyph.uv = Rect::MinMax(static_cast<float>(c.x0) / w, 1.0f - static_cast<float>(c.y1) / h,
+                            static_cast<float>(c.x1) / w, 1.0f - static_cast<float>(c.y0) / h);
+  }
+  return true;
+}
+
+}  // namespace Platform

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/FontAtlas.h"
+
+struct stbtt_fontinfo;
+
+namespace Platform {
+
+// A TrueType font read with stb_truetype. Atlases are baked on first use at a few fixed sizes; a
+// text takes the smallest one at least as large as it is drawn (or the largest) and scales it, so
+// a resized window needs no new atlas.
+class Font {
+ public:
+  // DejaVu Sans Bold from Debian's fonts-dejavu-core.
+  static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+  static std::shared_ptr<Font> Load(const std::string& path, std::string& error);
+  static std::shared_ptr<Font> FromData(std::vector<unsigned char> data, std::string name, std::string& error);
+  // The font texts use unless given another: the file at the default path, loaded once. nullptr,
+  // reported once in the error log, when it cannot be read.
+  static std::shared_ptr<Font> Default();
+  // Where Default() reads from (the web build packages the file with its assets).
+  static void SetDefaultPath(std::string path);
+
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  const std::string& name() const { return _name; }
+  // Baked on first use.
+  const FontAtlas& AtlasFor(float pixelSize);
+
+  // Vertical metrics for an em of `size`: ascent above the baseline, descent below it (negative),
+  // and the gap between lines.
+  float Ascent(float size) const { return static_cast<float>(_ascent) * _emScale * size; }
+  float Descent(float size) const { return static_cast<float>(_descent) * _emScale * size; }
+  float LineGap(float size) const { return static_cast<float>(_lineGap) * _emScale * size; }
+  // The kerning adjustment between two glyph indices for an em of `size`.
+  float Kerning(int left, int right, float size) const;
+
+ private:
+  Font() = default;
+  bool Bake(FontAtlas& atlas, float pixelSize, std::string& error);
+
+  std::string _name;
+  std::vector<unsigned char> _data;
+  std::unique_ptr<stbtt_fontinfo> _info;
+  float _emScale = 0;  // pixels per font unit for an em of one pixel
+  int _ascent = 0;
+  int _descent = 0;
+  int _lineGap = 0;
+  std::vector<std::unique_ptr<FontAtlas>> _atlases;  // by bucket, nullptr until baked
+};
+
+}  // namespace Platform
