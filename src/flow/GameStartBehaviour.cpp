@@ -1,0 +1,37 @@
+#include "flow/GameStartBehaviour.h"
+
+#include "flow/GameExtension.h"
+#include "flow/states/GameInitializeState.h"
+#include "flow/states/GameStateManager.h"
+#include "platform/base/Assert.h"
+#include "platform/scene/SceneObject.h"
+
+namespace Game {
+
+void GameStartBehaviour::OnStart() {
+  _timer = std::make_shared<Core::Timer>();
+  auto context = std::make_shared<Injection::Context>();
+  GameExtension().Extend(*context);
+
+  // Every component of the start object, each under its own type; no code asks for most of them.
+  context->Install(transform());
+  for (const auto& component : sceneObject().components()) context->Install(*component);
+  context->Install(_timer);
+  context->ApplyInstall();
+
+  // Runs through the initialize state into the load state before it returns.
+  context->Get<States::GameStateManager>().SwitchToState<States::GameInitializeState>();
+  _context = std::move(context);
+}
+
+void GameStartBehaviour::OnFrame() {
+  QC_ASSERT(_timer != nullptr, "GameStartBehaviour: a frame hook ran before start-up created the timer");
+  _timer->Tick();
+}
+
+void GameStartBehaviour::OnLateFrame() {
+  QC_ASSERT(_timer != nullptr, "GameStartBehaviour: a frame hook ran before start-up created the timer");
+  _timer->PostTick();
+}
+
+}  // namespace Game

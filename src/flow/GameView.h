@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/pool/ComponentPoolFactory.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace Game {
+
+// The game scene's holder of references, set in the scene file and never assigned by code; the
+// states and the game manager receive it by injection.
+class GameView : public Platform::Component {
+ public:
+  static void Fields(Platform::FieldList<GameView>& f) {
+    f("CashPool", &GameView::CashPool);
+    f("BulletPool", &GameView::BulletPool);
+  }
+
+  // The mask whose only bit is the layer named "Player" (0 when the build names no such layer),
+  // looked up on every read.
+  int PlayerLayer() const;
+
+  Platform::Ref<UI::Pool::ComponentPoolFactory> CashPool;
+  Platform::Ref<UI::Pool::ComponentPoolFactory> BulletPool;
+};
+
+}  // namespace Game
