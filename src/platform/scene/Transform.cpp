@@ -23,10 +23,12 @@ Vector3 Transform::lossyScale() const {
 
 void Transform::SetPosition(const Vector3& value) {
   _localPosition = _parent ? _parent->InverseTransformPoint(value) : value;
+  Moved();
 }
 
 void Transform::SetRotation(const Quaternion& value) {
   _localRotation = _parent ? (Quaternion::Inverse(_parent->rotation()) * value).Normalized() : value.Normalized();
+  Moved();
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
@@ -112,6 +114,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
 
   _parent = newParent;
+  Moved();
   if (newParent)
     newParent->_children.push_back(this);
   else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -18,12 +19,15 @@ class Transform final : public Component {
   const Vector3& localPosition() const { return _localPosition; }
   const Quaternion& localRotation() const { return _localRotation; }
   const Vector3& localScale() const { return _localScale; }
-  void SetLocalPosition(const Vector3& value) { _localPosition = value; }
-  void SetLocalRotation(const Quaternion& value) { _localRotation = value.Normalized(); }
-  void SetLocalScale(const Vector3& value) { _localScale = value; }
+  void SetLocalPosition(const Vector3& value) { _localPosition = value; Moved(); }
+  void SetLocalRotation(const Quaternion& value) { _localRotation = value.Normalized(); Moved(); }
+  void SetLocalScale(const Vector3& value) { _localScale = value; Moved(); }
   // Each angle in [0, 360).
   Vector3 localEulerAngles() const { return _localRotation.EulerAngles(); }
-  void SetLocalEulerAngles(const Vector3& degrees) { _localRotation = Quaternion::Euler(degrees); }
+  void SetLocalEulerAngles(const Vector3& degrees) {
+    _localRotation = Quaternion::Euler(degrees);
+    Moved();
+  }
 
   Vector3 position() const;
   Quaternion rotation() const;
@@ -65,11 +69,17 @@ class Transform final : public Component {
   // A descendant by a path of names separated by '/', or nullptr.
   Transform* Find(std::string_view path) const;
 
+  // Counts changes of any transform's placement or parent, so that physics can tell whether its
+  // colliders must catch up with their objects before a query without visiting every one.
+  static uint64_t placementVersion() { return sPlacementVersion; }
+
  private:
   friend class SceneObject;
   friend class Scene;
   friend class Engine;
   Transform() = default;
+  static void Moved() { ++sPlacementVersion; }
+  static inline uint64_t sPlacementVersion = 0;
 
   Vector3 _localPosition = Vector3::Zero();
   Quaternion _localRotation = Quaternion::Identity();

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/physics/Physics.h"
+#include "platform/scene/World.h"
+#include "PhysicsFixture.h"
+
+using namespace Platform;
+
+namespace {
+
+class LineCastTest : public PhysicsTesting::PhysicsFixture {};
+
+TEST_F(LineCastTest, IgnoresTheShapeHoldingItsStartButHitsTheNextOne) {
+  Capsule("Enemy", {0, 0.9f, 0}, 0.4f, 1.8f);
+  Box("Wall", {0, 1, 5}, {4, 2, 1});
+  RaycastHit hit;
+  ASSERT_TRUE(world.LineCast({0, 1, 0}, {0, 1, 10}, hit));
+  EXPECT_EQ(NameOf(hit), "Wall");
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
+  EXPECT_NEAR(hit.point.z, 4.5f, 1e-5f);
+  EXPECT_NEAR(hit.normal.z, -1, 1e-5f);
+
+  // From outside, the same capsule is met.
+  ASSERT_TRUE(world.LineCast({0, 1, -5}, {0, 1, 10}, hit));
+  EXPECT_EQ(NameOf(hit), "Enemy");
+  EXPECT_NEAR(hit.distance, 4.6f, 1e-5f);
+  // A start on a surface counts as inside: a ray leaving the wall's face does not meet the wall.
+  EXPECT_FALSE(world.LineCast({0, 1, 5.5f}, {0, 1, 9}));
+  // A line that ends inside a shape meets it where it enters (the attack test ends at the player).
+  ASSERT_TRUE(world.LineCast({0, 1, 9}, {0, 1, 5}, hit));
+  EXPECT_EQ(NameOf(hit), "Wall");
+  EXPECT_NEAR(hit.distance, 3.5f, 1e-5f);
+  EXPECT_FALSE(world.LineCast({0, 1, 9}, {0, 1, 9})) << "a line of no length meets nothing";
+}
+
+TEST_F(LineCastTest, ReportsTheNearestHitWhateverTheOrderAndTriggersLikeOtherShapes) {
+  Box("Far", {0, 0, 8}, {2, 2, 2});
+  Box("Near", {0, 0, 4}, {2, 2, 2});
+  RaycastHit hit;
+  ASSERT_TRUE(world.LineCast({0, 0, 0}, {0, 0, 20}, hit));
+  EXPECT_EQ(NameOf(hit), "Near");
+  ASSERT_TRUE(world.LineCast({0, 0, 20}, {0, 0, 0}, hit));
+  EXPECT_EQ(NameOf(hit), "Far");
+
+  SphereCollider& volume = Sphere("Volume", {0, 0, 1.5f}, 0.5f);
+  volume.SetIsTrigger(true);
+  ASSERT_TRUE(world.LineCast({0, 0, 0}, {0, 0, 20}, hit));
+  EXPECT_EQ(NameOf(hit), "Volume");
+  EXPECT_TRUE(hit.collider->isTrigger());
+  EXPECT_NEAR(hit.distance, 1.0f, 1e-5f);
+  EXPECT_FALSE(world.LineCast({0, 0, 0}, {0, 0, 0.9f})) << "the line stops short of every shape";
+}
+
+TEST_F(LineCastTest, SeesOnlyTheLayersOfItsMask) {
+  Box("Wall", {0, 0, 6}, {2, 2, 1}, 0, 10);
+  Box("Ghost", {0, 0, 3}, {2, 2, 1}, 0, LayerMask::kIgnoreRaycastLayer);
+  Box("Player", {0, 0, 9}, {2, 2, 1}, 0, 8);
+  struct Case {
+    int mask;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {LayerMask::kDefaultRaycastLayers, "Wall"},
+      {LayerMask::kAllLayers, "Ghost"},
+      {1 << 8, "Player"},
+      {~(1 << 10) & LayerMask::kDefaultRaycastLayers, "Player"},
+      {1 << 11, "nothing"},
+      {0, "nothing"},
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    world.LineCast({0, 0, 0}, {0, 0, 20}, hit, c.mask);
+    EXPECT_EQ(NameOf(hit), c.expected) << "mask " << std::hex << c.mask;
+  }
+  // The object's layer is read at the query: moving it between layers takes effect at once.
+  scene.Find("Wall")->SetLayer(LayerMask::kIgnoreRaycastLayer);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::LineCast({0, 0, 0}, {0, 0, 20}, hit));
+  EXPECT_EQ(NameOf(hit), "Player");
+}
+
+// Builds lines whose first contact with the solid is known by construction, with the solid turned
+// to many headings (and tilted), and checks the reported distance against it.
+TEST_F(LineCastTest, HitDistanceIsExactOnBoxesCapsulesAndSpheresAtAnyYaw) {
+  const float yaws[] = {0, 7.5f, 33.3f, 45, 71, 90, 123.4f, 180, 251, 333.3f};
+  const float pitches[] = {0, 21};
+  const float length = 3.7f;
+  Vector3 center(3, 1.2f, -2);
+  BoxCollider& box = Box("Box", center, {1.2f, 2.2f, 0.7f});
+  CapsuleCollider& capsule = Capsule("Capsule", center, 0.4f, 1.8f);
+  SphereCollider& sphere = Sphere("Sphere", center, 0.65f);
+  Collider* shapes[] = {&box, &capsule, &sphere};
+  for (Collider* shape : shapes) shape->SetEnabled(false);
+
+  auto check = [&](const char* what, const Quaternion& rotation, Vector3 localTarget, Vector3 localDirection) {
+    Vector3 direction = rotation * localDirection.Normalized();
+    Vector3 start = center + rotation * localTarget - direction * length;
+    RaycastHit hit;
+    ASSERT_TRUE(world.LineCast(start, start + direction * 6, hit)) << what;
+    EXPECT_NEAR(hit.distance, length, 1e-4f) << what;
+    EXPECT_NEAR(Vector3::Distance(hit.point, center + rotation * localTarget), 0, 1e-4f) << what;
+  };
+
+  for (float pitch : pitches) {
+    for (float yaw : yaws) {
+      Quaternion rotation = Quaternion::Euler(pitch, yaw, 0);
+      for (Collider* shape : shapes) shape->transform().SetRotation(rotation);
+      box.SetEnabled(true);
+      // Through the -z face, slanting; and straight at a face and at an edge's neighbourhood.
+      check("box face", rotation, {0.25f, -0.3f, -0.35f}, {0.3f, 0.2f, 1});
+      check("box side", rotation, {0.6f, 0.9f, 0.1f}, {-1, -0.4f, 0.25f});
+      check("box top", rotation, {-0.55f, 1.1f, 0.3f}, {0.1f, -1, 0});
+
+      box.SetEnabled(false);
+      capsule.SetEnabled(true);
+      const float radius = 0.4f, halfSegment = 0.5f;
+      for (float around : {40.0f, 200.0f}) {
+        float a = around * Mathf::kDeg2Rad;
+        Vector3 out(std::cos(a), 0, std::sin(a));
+        check("capsule side", rotation, out * radius + Vector3(0, 0.2f, 0), Vector3(0, 0.3f, 0) - out);
+        float tilt = 35 * Mathf::kDeg2Rad;
+        Vector3 up(std::sin(tilt) * std::cos(a), std::cos(tilt), std::sin(tilt) * std::sin(a));
+        check("capsule top cap", rotation, Vector3(0, halfSegment, 0) + up * radius, -up);
+        check("capsule bottom cap", rotation, Vector3(0, -halfSegment, 0) - up * radius, up);
+      }
+
+      capsule.SetEnabled(false);
+      sphere.SetEnabled(true);
+      Vector3 out = Vector3(0.3f, 0.5f, -0.8f).Normalized();
+      check("sphere", rotation, out * 0.65f, -out);
+      sphere.SetEnabled(false);
+    }
+  }
+}
+
+TEST_F(LineCastTest, FollowsObjectsMovedSwitchedOffAndDestroyed) {
+  BoxCollider& wall = Box("Wall", {0, 0, 5}, {2, 2, 1});
+  RaycastHit hit;
+  ASSERT_TRUE(world.LineCast({0, 0, 0}, {0, 0, 20}, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
+
+  wall.transform().SetPosition({0, 0, 8});
+  ASSERT_TRUE(world.LineCast({0, 0, 0}, {0, 0, 20}, hit)) << "moved by code, seen by the next query";
+  EXPECT_NEAR(hit.distance, 7.5f, 1e-5f);
+
+  // Scale applies, a parent's too.
+  SceneObject& group = scene.CreateObject("Group");
+  wall.transform().SetParent(&group.transform());
+  group.transform().SetLocalScale({1, 1, 3});
+  ASSERT_TRUE(world.LineCast({0, 0, 0}, {0, 0, 40}, hit));
+  EXPECT_NEAR(hit.distance, 24 - 1.5f, 1e-4f);
+  group.transform().SetLocalScale({1, 1, 1});
+
+  wall.SetEnabled(false);
+  EXPECT_FALSE(world.LineCast({0, 0, 0}, {0, 0, 20}));
+  wall.SetEnabled(true);
+  EXPECT_TRUE(world.LineCast({0, 0, 0}, {0, 0, 20}));
+  group.SetActive(false);
+  EXPECT_FALSE(world.LineCast({0, 0, 0}, {0, 0, 20})) << "an inactive parent takes the wall out";
+  group.SetActive(true);
+  EXPECT_TRUE(world.LineCast({0, 0, 0}, {0, 0, 20}));
+
+  Destroy(group);
+  EXPECT_TRUE(world.LineCast({0, 0, 0}, {0, 0, 20})) << "destruction waits for the end of the frame";
+  runner.Step();
+  EXPECT_FALSE(world.LineCast({0, 0, 0}, {0, 0, 20}));
+  EXPECT_EQ(world.colliderCount(), 0);
+}
+
+}  // namespace
