@@ -14,10 +14,9 @@ bool Arranged(const SceneObject& child) {
 }  // namespace
 
 void LayoutGroup::Arrange() {
-  if (auto* own = GetComponent<RectTransform>()) ArrangeIn(own->rect());
-}
-
-void LayoutGroup::ArrangeIn(const Rect& area) {
+  auto* own = GetComponent<RectTransform>();
+  if (!own) return;
+  const Rect area = own->rect();
   const Rect content = Rect::MinMax(area.xMin() + _padding.left, area.yMin() + _padding.bottom,
                                     area.xMax() - _padding.right, area.yMax() - _padding.top);
 
@@ -25,7 +24,7 @@ void LayoutGroup::ArrangeIn(const Rect& area) {
   int count = 0;
   for (const Transform* child : transform().children()) {
     if (!Arranged(child->sceneObject())) continue;
-    const Vector2 size = child->sceneObject().GetComponent<RectTransform>()->RectIn(area).size();
+    const Vector2 size = child->sceneObject().GetComponent<RectTransform>()->size();
     run += _horizontal ? size.x : size.y;
     ++count;
   }
@@ -40,7 +39,7 @@ void LayoutGroup::ArrangeIn(const Rect& area) {
   for (Transform* child : transform().children()) {
     if (!Arranged(child->sceneObject())) continue;
     auto& cell = *child->sceneObject().GetComponent<RectTransform>();
-    const Vector2 size = cell.RectIn(area).size();
+    const Vector2 size = cell.size();
     Vector2 lowerLeft;
     if (_horizontal) {
       lowerLeft = {cursor, content.yMin() + (content.height - size.y) * alongY};
@@ -50,7 +49,7 @@ void LayoutGroup::ArrangeIn(const Rect& area) {
       cursor -= size.y + _spacing;
     }
     const Vector2 pivotAt = lowerLeft + Vector2::Scale(cell.pivot(), size);
-    cell.SetAnchoredPosition(pivotAt - cell.AnchorReferenceIn(area));
+    cell.SetAnchoredPosition(pivotAt - cell.AnchorReference());
   }
 }
 
