@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/support/TempAssets.h"
+#include "support/TempAssets.h"
 #include "flow/states/GameInitializeState.h"
 #include "platform/base/Log.h"
 #include "platform/runner/HeadlessRunner.h"
@@ -94,7 +94,7 @@ TEST(GameConfigTest, BadResourcesAreReportedAndLeaveDefaults) {
 }
 
 TEST(GameConfigTest, LoadConfigReadsThePackagedResource) {
-  Testing::TempAssets assets;
+  TestSupport::TempAssets assets;
   Platform::HeadlessRunner::Options options;
   options.assetsRoot = assets.root();
   Platform::HeadlessRunner runner(options);

@@ -11,7 +11,7 @@
 #include "core/injection/Injector.h"
 #include "core/injection/NotFoundError.h"
 #include "core/support/HandlerProbe.h"
-#include "core/support/TempAssets.h"
+#include "support/TempAssets.h"
 #include "flow/FlowComponents.h"
 #include "flow/GameStartBehaviour.h"
 #include "flow/GameView.h"
@@ -92,7 +92,7 @@ TEST_F(StartUpTest, PlayerLayerIsTheMaskOfTheLayerNamedPlayer) {
 }
 
 TEST_F(StartUpTest, WithoutAGameViewTheGameDoesNotStart) {
-  Testing::TempAssets assets;
+  TestSupport::TempAssets assets;
   assets.Write("build.json", R"({ "scenes": ["scenes/game.json"] })");
   assets.Write("scenes/game.json", R"({ "objects": [ { "name": "Game", "components": [ { "type": "GameStartBehaviour" } ] } ] })");
   Load(assets.root());

@@ -14,9 +14,10 @@ bool Arranged(const SceneObject& child) {
 }  // namespace
 
 void LayoutGroup::Arrange() {
-  auto* own = GetComponent<RectTransform>();
-  if (!own) return;
-  const Rect area = own->rect();
+  if (auto* own = GetComponent<RectTransform>()) ArrangeIn(own->rect());
+}
+
+void LayoutGroup::ArrangeIn(const Rect& area) {
   const Rect content = Rect::MinMax(area.xMin() + _padding.left, area.yMin() + _padding.bottom,
                                     area.xMax() - _padding.right, area.yMax() - _padding.top);
 
@@ -24,7 +25,7 @@ void LayoutGroup::Arrange() {
   int count = 0;
   for (const Transform* child : transform().children()) {
     if (!Arranged(child->sceneObject())) continue;
-    const Vector2 size = child->sceneObject().GetComponent<RectTransform>()->size();
+    const Vector2 size = child->sceneObject().GetComponent<RectTransform>()->RectIn(area).size();
     run += _horizontal ? size.x : size.y;
     ++count;
   }
@@ -39,7 +40,7 @@ void LayoutGroup::Arrange() {
   for (Transform* child : transform().children()) {
     if (!Arranged(child->sceneObject())) continue;
     auto& cell = *child->sceneObject().GetComponent<RectTransform>();
-    const Vector2 size = cell.size();
+    const Vector2 size = cell.RectIn(area).size();
     Vector2 lowerLeft;
     if (_horizontal) {
       lowerLeft = {cursor, content.yMin() + (content.height - size.y) * alongY};
@@ -49,7 +50,7 @@ void LayoutGroup::Arrange() {
       cursor -= size.y + _spacing;
     }
     const Vector2 pivotAt = lowerLeft + Vector2::Scale(cell.pivot(), size);
-    cell.SetAnchoredPosition(pivotAt - cell.AnchorReference());
+    cell.SetAnchoredPosition(pivotAt - cell.AnchorReferenceIn(area));
   }
 }
 

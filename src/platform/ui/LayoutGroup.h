@@ -22,6 +22,8 @@ class LayoutGroup : public Behaviour {
 
   // Sets the anchored positions of the children (the UI system does so every frame).
   void Arrange();
+  // The same, with the object's own rectangle already known.
+  void ArrangeIn(const Rect& area);
 
  protected:
   explicit LayoutGroup(bool horizontal) : _horizontal(horizontal) {}

@@ -44,7 +44,10 @@ void RectTransform::SetAnchoredPosition(Vector2 value) {
 
 Rect RectTransform::rect() const {
   if (const auto* canvas = GetComponent<Canvas>()) return canvas->rect();
-  const Rect parent = ParentRect(transform());
+  return RectIn(ParentRect(transform()));
+}
+
+Rect RectTransform::RectIn(const Rect& parent) const {
   const Vector2 extent = Vector2::Scale(_anchorMax - _anchorMin, parent.size()) + _sizeDelta;
   return {-_pivot.x * extent.x, -_pivot.y * extent.y, extent.x, extent.y};
 }
@@ -53,8 +56,9 @@ void RectTransform::SetSize(Vector2 value) {
   _sizeDelta = value - Vector2::Scale(_anchorMax - _anchorMin, ParentRect(transform()).size());
 }
 
-Vector2 RectTransform::AnchorReference() const {
-  const Rect parent = ParentRect(transform());
+Vector2 RectTransform::AnchorReference() const { return AnchorReferenceIn(ParentRect(transform())); }
+
+Vector2 RectTransform::AnchorReferenceIn(const Rect& parent) const {
   const Vector2 low = parent.min() + Vector2::Scale(_anchorMin, parent.size());
   const Vector2 high = parent.min() + Vector2::Scale(_anchorMax, parent.size());
   return low + Vector2::Scale(high - low, _pivot);
@@ -63,8 +67,12 @@ Vector2 RectTransform::AnchorReference() const {
 void RectTransform::ApplyAnchoring() {
   // A canvas places itself on the screen.
   if (GetComponent<Canvas>()) return;
+  ApplyAnchoringIn(ParentRect(transform()));
+}
+
+void RectTransform::ApplyAnchoringIn(const Rect& parent) {
   const Vector2 anchored = anchoredPosition();
-  const Vector2 reference = AnchorReference();
+  const Vector2 reference = AnchorReferenceIn(parent);
   Vector3 local = transform().localPosition();
   local.x = reference.x + anchored.x;
   local.y = reference.y + anchored.y;

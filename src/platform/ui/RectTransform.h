@@ -58,6 +58,11 @@ class RectTransform final : public Component {
   // Puts the transform's local position where the anchored position says, against the parent's
   // current rectangle. The UI system does this every frame, parents first.
   void ApplyAnchoring();
+
+  // The same against a parent rectangle the caller already knows (the UI system's walk).
+  Rect RectIn(const Rect& parent) const;
+  Vector2 AnchorReferenceIn(const Rect& parent) const;
+  void ApplyAnchoringIn(const Rect& parent);
   // Lays out this object's chain of parents (and this object) where it has not been laid out
   // yet, so that its screen placement can be read in the frame it was made.
   void EnsureLaidOut();

@@ -5,7 +5,6 @@
 
 #include "platform/input/PointerState.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
@@ -19,12 +18,6 @@
 namespace Platform {
 
 namespace {
-
-Rect RectOf(const SceneObject& object) {
-  if (const auto* canvas = object.GetComponent<Canvas>()) return canvas->rect();
-  if (const auto* rect = object.GetComponent<RectTransform>()) return rect->rect();
-  return {};
-}
 
 Matrix4x4 LocalMatrix(const Transform& transform) {
   return Matrix4x4::TRS(transform.localPosition(), transform.localRotation(), transform.localScale());
@@ -76,8 +69,6 @@ bool InsideQuad(const Vector2 (&corners)[4], Vector2 point) {
   return area != 0 && !(anyPositive && anyNegative);
 }
 
-bool HasCanvas(const SceneObject& object) { return object.GetComponent<Canvas>() != nullptr; }
-
 }  // namespace
 
 UiSystem& UiSystem::Install(Engine& engine) {
@@ -86,10 +77,38 @@ UiSystem& UiSystem::Install(Engine& engine) {
   return engine.AddSubsystem<UiSystem>(engine);
 }
 
+// Type lookups are the bulk of a UI frame otherwise: each type is sorted out by casts once, then
+// found by the address of its type_info.
+UiSystem::Kind UiSystem::KindOf(Component& component) {
+  const std::type_info* type = &typeid(component);
+  for (const auto& known : _kinds)
+    if (known.first == type) return known.second;
+  Kind kind = Kind::Other;
+  if (dynamic_cast<RectTransform*>(&component))
+    kind = Kind::RectTransform;
+  else if (dynamic_cast<Canvas*>(&component))
+    kind = Kind::Canvas;
+  else if (dynamic_cast<CanvasGroup*>(&component))
+    kind = Kind::CanvasGroup;
+  else if (dynamic_cast<RectMask2D*>(&component))
+    kind = Kind::RectMask;
+  else if (dynamic_cast<LayoutGroup*>(&component))
+    kind = Kind::Layout;
+  else if (dynamic_cast<Button*>(&component))
+    kind = Kind::Button;
+  else if (dynamic_cast<Graphic*>(&component))
+    kind = Kind::Graphic;
+  else if (dynamic_cast<Shadow*>(&component))
+    kind = Kind::Shadow;
+  _kinds.emplace_back(type, kind);
+  return kind;
+}
+
 const std::vector<Canvas*>& UiSystem::Canvases() {
   _canvases.clear();
   for (Behaviour* behaviour : _engine.BehavioursInOrder())
-    if (auto* canvas = dynamic_cast<Canvas*>(behaviour); canvas && canvas->isActiveAndEnabled()) _canvases.push_back(canvas);
+    if (KindOf(*behaviour) == Kind::Canvas && behaviour->isActiveAndEnabled())
+      _canvases.push_back(static_cast<Canvas*>(behaviour));
   // Insertion sort: stable, so equal orders stay in scene order, and it allocates nothing.
   for (std::size_t i = 1; i < _canvases.size(); ++i) {
     Canvas* moving = _canvases[i];
@@ -100,30 +119,113 @@ const std::vector<Canvas*>& UiSystem::Canvases() {
   return _canvases;
 }
 
+void UiSystem::Collect(SceneObject& object, int parent) {
+  const auto index = static_cast<int>(_nodes.size());
+  Node node;
+  node.object = &object;
+  node.parent = parent;
+  node.firstGraphic = static_cast<uint32_t>(_graphics.size());
+  node.firstShadow = static_cast<uint32_t>(_shadows.size());
+  for (const auto& owned : object.components()) {
+    Component& component = *owned;
+    switch (KindOf(component)) {
+      case Kind::RectTransform:
+        if (!node.rect) node.rect = static_cast<RectTransform*>(&component);
+        break;
+      case Kind::Canvas:
+        if (!node.canvas) node.canvas = static_cast<Canvas*>(&component);
+        break;
+      case Kind::CanvasGroup:
+        if (!node.group) node.group = static_cast<CanvasGroup*>(&component);
+        break;
+      case Kind::RectMask:
+        if (!node.mask) node.mask = static_cast<RectMask2D*>(&component);
+        break;
+      case Kind::Layout:
+        if (!node.layout) node.layout = static_cast<LayoutGroup*>(&component);
+        break;
+      case Kind::Button:
+        if (!node.button) node.button = static_cast<Button*>(&component);
+        break;
+      case Kind::Graphic:
+        _graphics.push_back(static_cast<Graphic*>(&component));
+        break;
+      case Kind::Shadow:
+        _shadows.push_back(static_cast<Shadow*>(&component));
+        break;
+      case Kind::Other:
+        break;
+    }
+  }
+  // A canvas below another is drawn as a canvas of its own.
+  if (parent >= 0 && node.canvas) {
+    _graphics.resize(node.firstGraphic);
+    _shadows.resize(node.firstShadow);
+    return;
+  }
+  node.graphicCount = static_cast<uint32_t>(_graphics.size()) - node.firstGraphic;
+  node.shadowCount = static_cast<uint32_t>(_shadows.size()) - node.firstShadow;
+  _nodes.push_back(node);
+  for (Transform* child : object.transform().children())
+    if (child->sceneObject().activeSelf()) Collect(child->sceneObject(), index);
+}
+
 void UiSystem::LayoutAll() {
-  for (Canvas* canvas : Canvases()) {
-    canvas->Place();
-    LayoutBelow(canvas->sceneObject());
+  _nodes.clear();
+  _graphics.clear();
+  _shadows.clear();
+  for (Canvas* canvas : Canvases()) Collect(canvas->sceneObject(), -1);
+  // Parents come before their children, so each rectangle is laid out against a finished parent.
+  for (Node& node : _nodes) {
+    if (node.parent < 0) {
+      node.canvas->Place();
+      node.localRect = node.canvas->rect();
+    } else if (node.rect) {
+      const Rect& parentRect = _nodes[static_cast<std::size_t>(node.parent)].localRect;
+      node.rect->ApplyAnchoringIn(parentRect);
+      node.localRect = node.rect->RectIn(parentRect);
+    } else {
+      node.localRect = {};
+    }
+    if (node.layout && node.layout->enabled()) node.layout->ArrangeIn(node.localRect);
+    if (node.button && node.button->enabled()) node.button->UpdateLook();
   }
 }
 
-void UiSystem::LayoutBelow(SceneObject& object) {
-  if (auto* button = object.GetComponent<Button>(); button && button->enabled()) button->UpdateLook();
-  if (auto* group = object.GetComponent<LayoutGroup>(); group && group->enabled()) group->Arrange();
-  for (Transform* child : object.transform().children()) {
-    SceneObject& below = child->sceneObject();
-    if (!below.activeSelf() || HasCanvas(below)) continue;
-    if (auto* rect = below.GetComponent<RectTransform>()) rect->ApplyAnchoring();
-    LayoutBelow(below);
+void UiSystem::Place() {
+  for (Node& node : _nodes) {
+    const Transform& transform = node.object->transform();
+    if (node.parent < 0) {
+      node.toScreen = transform.localToWorldMatrix();
+      node.alpha = 1;
+      node.clip = UiDrawList::kNoClip;
+      node.blocks = true;
+    } else {
+      const Node& parent = _nodes[static_cast<std::size_t>(node.parent)];
+      node.toScreen = parent.toScreen * LocalMatrix(transform);
+      node.alpha = parent.alpha;
+      node.clip = parent.clip;
+      node.blocks = parent.blocks;
+    }
+    if (node.group && node.group->enabled()) {
+      node.alpha *= node.group->alpha();
+      if (!node.group->blocksRaycasts()) node.blocks = false;
+    }
+    if (node.mask && node.mask->enabled()) {
+      Vector2 corners[4];
+      Corners(node.toScreen, node.localRect, corners);
+      node.clip = Intersect(node.clip, Bounds(corners));
+    }
   }
 }
 
 void UiSystem::OnInput() {
   LayoutAll();
+  Place();
   const PointerState& pointer = _engine.pointer();
   if (pointer.pressed) {
     if (Button* previous = _pressed.Get()) previous->SetPressed(false);
-    _pressed = Ref<Button>(ButtonAt(pointer.position));
+    _pressed = Ref<Button>(ButtonNear(HitNodes(pointer.position)));
   }
   Button* pressed = _pressed.Get();
   if (!pressed) return;
@@ -131,7 +233,7 @@ void UiSystem::OnInput() {
     _pressed.Reset();
     return;
   }
-  const bool over = ButtonAt(pointer.position) == pressed;
+  const bool over = ButtonNear(HitNodes(pointer.position)) == pressed;
   if (pointer.released || !pointer.held) {
     pressed->SetPressed(false);
     _pressed.Reset();
@@ -142,16 +244,29 @@ void UiSystem::OnInput() {
 }
 
 Graphic* UiSystem::Raycast(Vector2 screenPoint) {
+  LayoutAll();
+  Place();
+  return HitNodes(screenPoint);
+}
+
+Button* UiSystem::ButtonAt(Vector2 screenPoint) { return ButtonNear(Raycast(screenPoint)); }
+
+Graphic* UiSystem::HitNodes(Vector2 point) const {
   Graphic* top = nullptr;
-  for (Canvas* canvas : Canvases()) {
-    SceneObject& root = canvas->sceneObject();
-    Hit(root, root.transform().localToWorldMatrix(), true, UiDrawList::kNoClip, screenPoint, top);
+  for (const Node& node : _nodes) {
+    if (!node.blocks || node.graphicCount == 0 || !InsideClip(node.clip, point)) continue;
+    Vector2 corners[4];
+    Corners(node.toScreen, node.localRect, corners);
+    if (!InsideQuad(corners, point)) continue;
+    for (uint32_t i = 0; i < node.graphicCount; ++i) {
+      Graphic* graphic = _graphics[node.firstGraphic + i];
+      if (graphic->enabled() && graphic->raycastTarget()) top = graphic;
+    }
   }
   return top;
 }
 
-Button* UiSystem::ButtonAt(Vector2 screenPoint) {
-  Graphic* hit = Raycast(screenPoint);
+Button* UiSystem::ButtonNear(Graphic* hit) const {
   if (!hit) return nullptr;
   for (const Transform* at = &hit->transform(); at; at = at->parent()) {
     auto* button = at->sceneObject().GetComponent<Button>();
@@ -160,93 +275,52 @@ Button* UiSystem::ButtonAt(Vector2 screenPoint) {
   return nullptr;
 }
 
-void UiSystem::Hit(SceneObject& object, const Matrix4x4& toScreen, bool blocks, const ScreenRect& clip, Vector2 point,
-                   Graphic*& top) {
-  if (auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled() && !group->blocksRaycasts()) blocks = false;
-  const Rect rect = RectOf(object);
-  Vector2 corners[4];
-  Corners(toScreen, rect, corners);
-  ScreenRect inside = clip;
-  if (auto* mask = object.GetComponent<RectMask2D>(); mask && mask->enabled()) inside = Intersect(inside, Bounds(corners));
-  if (!InsideClip(inside, point)) return;  // nothing below can be hit either
-  if (blocks && InsideQuad(corners, point)) {
-    for (const auto& component : object.components()) {
-      auto* graphic = dynamic_cast<Graphic*>(component.get());
-      if (graphic && graphic->enabled() && graphic->raycastTarget()) top = graphic;
-    }
-  }
-  for (Transform* child : object.transform().children()) {
-    SceneObject& below = child->sceneObject();
-    if (!below.activeSelf() || HasCanvas(below)) continue;
-    Hit(below, toScreen * LocalMatrix(*child), blocks, inside, point, top);
-  }
-}
-
 void UiSystem::BuildUiDrawList(UiDrawList& list, int /*screenWidth*/, int /*screenHeight*/) {
   // The renderer has already made the screen the size of its target.
   LayoutAll();
-  for (Canvas* canvas : _canvases) {
-    SceneObject& root = canvas->sceneObject();
-    Draw(root, root.transform().localToWorldMatrix(), 1.0f, UiDrawList::kNoClip, list);
-  }
+  Place();
+  for (const Node& node : _nodes)
+    if (node.alpha > 0 && node.graphicCount > 0) DrawNode(node, list);
 }
 
-void UiSystem::Draw(SceneObject& object, const Matrix4x4& toScreen, float alpha, const ScreenRect& clip,
-                    UiDrawList& out) {
-  if (auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) alpha *= group->alpha();
-  if (alpha <= 0) return;  // nothing below shows
+void UiSystem::DrawNode(const Node& node, UiDrawList& out) {
   UiDrawContext context;
-  context.toScreen = toScreen;
-  context.rect = RectOf(object);
-  context.pixelScale = std::sqrt(toScreen(0, 0) * toScreen(0, 0) + toScreen(1, 0) * toScreen(1, 0));
-  context.clip = clip;
-  if (auto* mask = object.GetComponent<RectMask2D>(); mask && mask->enabled()) {
-    Vector2 corners[4];
-    Corners(toScreen, context.rect, corners);
-    context.clip = Intersect(clip, Bounds(corners));
-  }
+  context.toScreen = node.toScreen;
+  context.rect = node.localRect;
+  context.pixelScale = std::sqrt(node.toScreen(0, 0) * node.toScreen(0, 0) + node.toScreen(1, 0) * node.toScreen(1, 0));
+  context.clip = node.clip;
+  bool shadowed = false;
+  for (uint32_t s = 0; s < node.shadowCount; ++s) shadowed = shadowed || _shadows[node.firstShadow + s]->enabled();
 
-  for (const auto& component : object.components()) {
-    auto* graphic = dynamic_cast<Graphic*>(component.get());
-    if (!graphic || !graphic->enabled()) continue;
-    context.color = graphic->color() * graphic->tint();
-    context.color.a *= alpha;
-
-    bool shadowed = false;
-    for (const auto& other : object.components()) {
-      auto* shadow = dynamic_cast<Shadow*>(other.get());
-      if (shadow && shadow->enabled()) shadowed = true;
-    }
+  for (uint32_t g = 0; g < node.graphicCount; ++g) {
+    Graphic& graphic = *_graphics[node.firstGraphic + g];
+    if (!graphic.enabled()) continue;
+    context.color = graphic.color() * graphic.tint();
+    context.color.a *= node.alpha;
     if (!shadowed) {
-      graphic->Populate(context, out);
+      graphic.Populate(context, out);
       continue;
     }
     // The shadows go beneath the graphic, so its quads are made first and added after them.
     _graphicQuads.Clear();
-    graphic->Populate(context, _graphicQuads);
-    for (const auto& other : object.components()) {
-      auto* shadow = dynamic_cast<Shadow*>(other.get());
-      if (!shadow || !shadow->enabled()) continue;
-      Color tint = shadow->effectColor();
-      for (int copy = 0; copy < shadow->copyCount(); ++copy) {
-        const Vector2 offset = shadow->CopyOffset(copy);
-        const Vector3 shift = toScreen.MultiplyVector({offset.x, offset.y, 0.0f});
+    graphic.Populate(context, _graphicQuads);
+    for (uint32_t s = 0; s < node.shadowCount; ++s) {
+      const Shadow& shadow = *_shadows[node.firstShadow + s];
+      if (!shadow.enabled()) continue;
+      const Color tint = shadow.effectColor();
+      for (int copy = 0; copy < shadow.copyCount(); ++copy) {
+        const Vector2 offset = shadow.CopyOffset(copy);
+        const Vector3 shift = node.toScreen.MultiplyVector({offset.x, offset.y, 0.0f});
         for (UiQuad quad : _graphicQuads.quads()) {
           for (Vector2& position : quad.position) position += Vector2(shift.x, shift.y);
           const float graphicAlpha = quad.color.a;
           quad.color = tint;
-          quad.color.a = tint.a * (shadow->useGraphicAlpha() ? graphicAlpha : alpha);
+          quad.color.a = tint.a * (shadow.useGraphicAlpha() ? graphicAlpha : node.alpha);
           out.Add(quad);
         }
       }
     }
     for (const UiQuad& quad : _graphicQuads.quads()) out.Add(quad);
-  }
-
-  for (Transform* child : object.transform().children()) {
-    SceneObject& below = child->sceneObject();
-    if (!below.activeSelf() || HasCanvas(below)) continue;
-    Draw(below, toScreen * LocalMatrix(*child), alpha, context.clip, out);
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/math/Matrix4x4.h"
@@ -8,12 +10,19 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Rect.h"
 
 namespace Platform {
 
 class Canvas;
+class CanvasGroup;
+class Component;
 class Graphic;
+class LayoutGroup;
+class RectMask2D;
+class RectTransform;
 class SceneObject;
+class Shadow;
 
 // The screen-space UI of an engine: every frame it lays out the canvases for the current screen,
 // brings the pointer to the buttons (before the frame hooks run, so a click's effects are seen by
@@ -41,13 +50,43 @@ class UiSystem final : public Subsystem, public UiDrawSource {
   const std::vector<Canvas*>& Canvases();
 
  private:
-  void LayoutBelow(SceneObject& object);
-  void Draw(SceneObject& object, const Matrix4x4& toScreen, float alpha, const ScreenRect& clip, UiDrawList& out);
-  void Hit(SceneObject& object, const Matrix4x4& toScreen, bool blocks, const ScreenRect& clip, Vector2 point,
-           Graphic*& top);
+  enum class Kind : uint8_t { Other, RectTransform, Canvas, CanvasGroup, RectMask, Layout, Button, Graphic, Shadow };
+
+  // One active UI object of this frame, in draw order (parents before children). Its components
+  // are sorted out once per frame rather than looked up by type at every step.
+  struct Node {
+    SceneObject* object = nullptr;
+    int parent = -1;  // index in _nodes, -1 for a canvas
+    Canvas* canvas = nullptr;
+    RectTransform* rect = nullptr;
+    CanvasGroup* group = nullptr;
+    RectMask2D* mask = nullptr;
+    LayoutGroup* layout = nullptr;
+    Button* button = nullptr;
+    uint32_t firstGraphic = 0, graphicCount = 0;  // in _graphics
+    uint32_t firstShadow = 0, shadowCount = 0;    // in _shadows
+    // Filled by the layout and placement passes.
+    Rect localRect;
+    Matrix4x4 toScreen;
+    float alpha = 1;
+    ScreenRect clip = UiDrawList::kNoClip;
+    bool blocks = true;
+  };
+
+  Kind KindOf(Component& component);
+  void Collect(SceneObject& object, int parent);
+  // Screen matrices, group alphas, clips and raycast blocking for every node, after layout.
+  void Place();
+  Graphic* HitNodes(Vector2 point) const;
+  Button* ButtonNear(Graphic* hit) const;
+  void DrawNode(const Node& node, UiDrawList& out);
 
   Engine& _engine;
   std::vector<Canvas*> _canvases;
+  std::vector<Node> _nodes;
+  std::vector<Graphic*> _graphics;
+  std::vector<Shadow*> _shadows;
+  std::vector<std::pair<const std::type_info*, Kind>> _kinds;  // grows once per component type
   UiDrawList _graphicQuads;  // one graphic's quads while its shadows are drawn beneath them
   Ref<Button> _pressed;
 };

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/CoreComponents.h"
-#include "core/support/TempAssets.h"
+#include "support/TempAssets.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/runner/HeadlessRunner.h"
 #include "platform/scene/SceneManager.h"
@@ -64,7 +64,7 @@ class PoolTest : public ::testing::Test {
     return children;
   }
 
-  Testing::TempAssets assets;
+  TestSupport::TempAssets assets;
   std::unique_ptr<Platform::HeadlessRunner> runner;
   ComponentPoolFactory* pool = nullptr;
   Platform::Transform* content = nullptr;
