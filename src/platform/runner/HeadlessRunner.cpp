@@ -2,7 +2,14 @@
 
 #include <cmath>
 
+#include "platform/storage/WallClock.h"
+
 namespace Platform {
+
+namespace {
+// 2026-01-01T00:00:00Z.
+constexpr int64_t kHeadlessWallClockMs = 1767225600000;
+}  // namespace
 
 HeadlessRunner::HeadlessRunner(Options options) : _frameSeconds(options.frameSeconds) {
   auto clock = std::make_unique<SimulatedClock>();
@@ -10,6 +17,9 @@ HeadlessRunner::HeadlessRunner(Options options) : _frameSeconds(options.frameSec
   EngineSettings settings;
   settings.assetsRoot = options.assetsRoot;
   settings.seed = options.seed;
+  settings.dataDir = options.dataDir;
+  // Headless runs repeat exactly: calendar time stands still at a fixed instant.
+  settings.wallClock = std::make_unique<FixedWallClock>(kHeadlessWallClockMs);
   settings.clock = std::move(clock);
   _engine = std::make_unique<Engine>(std::move(settings));
 }

@@ -16,6 +16,8 @@ class HeadlessRunner {
     std::string assetsRoot = "assets";
     uint64_t seed = 1;
     float frameSeconds = 1.0f / 60.0f;
+    // Preferences and analytics go here; empty leaves the engine without them.
+    std::string dataDir = {};
   };
 
   HeadlessRunner() : HeadlessRunner(Options{}) {}

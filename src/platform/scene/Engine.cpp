@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/analytics/AnalyticsQueue.h"
 #include "platform/base/Log.h"
 #include "platform/content/AssetStore.h"
 #include "platform/content/BuildList.h"
@@ -11,6 +12,8 @@
 #include "platform/input/PointerState.h"
 #include "platform/routines/RoutineScheduler.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/storage/PreferencesStore.h"
+#include "platform/storage/WallClock.h"
 
 namespace Platform {
 
@@ -28,6 +31,7 @@ Engine::Engine(EngineSettings settings)
   QC_ASSERT(gCurrent == nullptr, "Only one Engine may exist at a time: destroy the previous one first");
   gCurrent = this;
   if (!_settings.clock) _settings.clock = std::make_unique<SteadyClock>();
+  if (!_settings.wallClock) _settings.wallClock = std::make_unique<SystemWallClock>();
   _lastRealTime = _settings.clock->Now();
   _startRealTime = _lastRealTime;
   _kept = std::make_unique<Scene>(*this, Scene::Kind::KeptAcrossScenes, "KeepAcrossScenes", -1);
@@ -42,6 +46,8 @@ Engine::~Engine() {
   CallDestroyHooks(*_kept);
   _routines.reset();
   _delayedCalls.clear();
+  _analytics.reset();
+  _preferences.reset();
   _kept.reset();
   _assets.reset();
   _subsystems.clear();
@@ -68,6 +74,18 @@ bool Engine::LoadBuildList() {
 }
 
 const BuildList& Engine::buildList() const { return *_buildList; }
+
+PreferencesStore& Engine::preferences() {
+  QC_ASSERT(!_settings.dataDir.empty(), "No user data folder: set EngineSettings::dataDir (the app's --data-dir)");
+  if (!_preferences) _preferences = std::make_unique<PreferencesStore>(_settings.dataDir, *_settings.wallClock);
+  return *_preferences;
+}
+
+AnalyticsQueue& Engine::analytics() {
+  QC_ASSERT(!_settings.dataDir.empty(), "No user data folder: set EngineSettings::dataDir (the app's --data-dir)");
+  if (!_analytics) _analytics = std::make_unique<AnalyticsQueue>(_settings.dataDir, *_settings.wallClock);
+  return *_analytics;
+}
 
 int32_t Engine::TickCount() const {
   if (_tickCountSource) return _tickCountSource();

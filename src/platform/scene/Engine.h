@@ -10,12 +10,15 @@
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Scene.h"
+#include "platform/storage/WallClock.h"
 #include "platform/time/Clock.h"
 #include "platform/time/TimeState.h"
 
 namespace Platform {
 
 class ComponentRegistry;
+class PreferencesStore;
+class AnalyticsQueue;
 class AssetStore;
 class RoutineScheduler;
 class SceneObject;
@@ -38,6 +41,12 @@ class AsyncOperation {
 struct EngineSettings {
   // Folder that holds build.json and the files it names.
   std::string assetsRoot = "assets";
+  // The user data folder: preferences and the analytics queue live here. Empty means none, and
+  // asking for either service is then a programming error.
+  std::string dataDir;
+  // Calendar time for names of files kept aside and for analytics events; nullptr means the
+  // system's clock.
+  std::unique_ptr<WallClock> wallClock;
   uint64_t seed = 1;
   // nullptr means the system's steady clock.
   std::unique_ptr<RealTimeSource> clock;
@@ -76,6 +85,11 @@ class Engine {
   RoutineScheduler& routines() { return *_routines; }
   PointerState& pointer() { return *_pointer; }
   const std::string& assetsRoot() const { return _settings.assetsRoot; }
+  const std::string& dataDir() const { return _settings.dataDir; }
+  // The preferences store and the analytics queue of the data folder, opened on first use.
+  PreferencesStore& preferences();
+  AnalyticsQueue& analytics();
+  WallClock& wallClock() { return *_settings.wallClock; }
 
   // The system's millisecond tick count as a signed 32-bit value. By default it follows the
   // real-time source, so in tests it follows the simulated clock.
@@ -202,6 +216,8 @@ class Engine {
   std::unique_ptr<AssetStore> _assets;
   std::unique_ptr<RoutineScheduler> _routines;
   std::unique_ptr<PointerState> _pointer;
+  std::unique_ptr<PreferencesStore> _preferences;
+  std::unique_ptr<AnalyticsQueue> _analytics;
   std::function<int32_t()> _tickCountSource;
   std::vector<std::unique_ptr<Subsystem>> _subsystems;
 
