@@ -4,7 +4,7 @@
 
 #include "platform/content/FieldTraits.h"
 #include "platform/math/Vector2.h"
-#include "platform/scene/Component.h"
+#include "platform/scene/Behaviour.h"
 #include "platform/ui/Rect.h"
 
 namespace Platform {
@@ -22,7 +22,11 @@ class FieldList;
 // world positions of UI objects are screen pixels. Either way the anchored position is kept when
 // the parent's rectangle changes (the screen is resized) and when the object is cloned or moved
 // to another parent.
-class RectTransform final : public Component {
+//
+// It is a behaviour only to lay itself out whenever its object becomes active: code that shows a
+// UI object and then moves it (a joystick placed where the thumb lands) finds it laid out already,
+// and the next layout keeps what the code did.
+class RectTransform final : public Behaviour {
  public:
   // How the anchored position maps onto the transform's local position.
   struct Anchoring {
@@ -73,6 +77,9 @@ class RectTransform final : public Component {
   Rect ScreenRect();
 
   static void Fields(FieldList<RectTransform>& f);
+
+ protected:
+  void OnEnable() override { EnsureLaidOut(); }
 
  private:
   Vector2 _anchorMin{0.5f, 0.5f};

@@ -88,6 +88,20 @@ TEST_F(CanvasTest, WorldPositionsAreScreenPixelsSoAChildsLocalPositionIsItsOffse
   }
 }
 
+TEST_F(CanvasTest, AnObjectShownAndMovedByCodeStaysWhereTheCodePutIt) {
+  // As the joystick does: hidden in the file, shown and placed where the thumb lands.
+  Load(R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Circle", "active": false, "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+      "sizeDelta": [300, 300], "anchoredPosition": [150, 150]}]}]}])");
+  Screen::SetSize(540, 960);
+  runner.Step();
+  SceneObject& circle = Find("Canvas/Circle");
+  circle.SetActive(true);
+  circle.transform().SetPosition({400, 700, 0});
+  runner.StepFrames(2);
+  EXPECT_EQ(Get<RectTransform>("Canvas/Circle").ScreenRect().center(), Vector2(400, 700));
+}
+
 TEST_F(CanvasTest, CanvasesDrawBySortingOrderThenSceneOrder) {
   Load(R"([
     {"name": "Top", "components": [{"type": "Canvas", "sortingOrder": 5}]},
