@@ -256,8 +256,10 @@ struct PhysicsWorld::Impl {
     if (slot.collider->isTrigger()) return;
     // A collider still being added has no Bullet side yet; AddCollider gives it one.
     if (reshaped && slot.body >= 0) {
+      int body = slot.body;
+      DestroyBody(body);
       slot.bulletShape = MakeBulletShape(slot.local);
-      RebuildBody(slot.body);
+      CreateBody(body, false);
     } else if (reshaped && slot.object) {
       DropStatic(slot);
       slot.bulletShape = MakeBulletShape(slot.local);

@@ -77,6 +77,28 @@ TEST_F(RigidBodyTest, GravityDragKinematicAndTeleports) {
   EXPECT_GT(block.transform().position().x, 1.5f);
 }
 
+TEST_F(RigidBodyTest, ABodysSolidFollowsItsScaleAndItsColliders) {
+  Floor();
+  RigidBody& crate = Crate("Crate", {0, 2, 0});
+  runner.StepSeconds(0.3f);
+  crate.transform().SetLocalScale({2, 2, 2});
+  runner.StepSeconds(3);
+  EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.02f) << "a 1-unit crate now";
+  // Lifted, it grows a plinth below, which joins the body; a trigger does not.
+  crate.transform().SetPosition({0, 3, 0});
+  crate.transform().SetRotation(Quaternion::Identity());
+  auto& plinth = crate.sceneObject().AddComponent<BoxCollider>();
+  plinth.SetCenter({0, -0.5f, 0});
+  plinth.SetSize({1, 0.25f, 1});
+  auto& zone = crate.sceneObject().AddComponent<SphereCollider>();
+  zone.SetRadius(3);
+  zone.SetIsTrigger(true);
+  EXPECT_EQ(plinth.attachedRigidBody(), &crate);
+  EXPECT_EQ(zone.attachedRigidBody(), nullptr);
+  runner.StepSeconds(3);
+  EXPECT_NEAR(crate.transform().position().y, 1.25f, 0.02f) << "standing on its plinth";
+}
+
 TEST_F(RigidBodyTest, APushBeforeTheBodyEntersTheWorldIsKept) {
   SceneObject& object = Place("Piece", {0, 1, 0});
   object.SetActive(false);
@@ -144,6 +166,31 @@ TEST_F(RigidBodyTest, RagdollJointsHoldTheirBodiesTogether) {
     runner.Step();
   }
   EXPECT_EQ(world.bodyCount(), 0);
+}
+
+// The same pile of thrown crates, twice in fresh engines: the same places to the last bit.
+TEST(RigidBodyDeterminismTest, ARunRepeatsExactly) {
+  auto run = [] {
+    HeadlessRunner runner;
+    Scene& scene = runner.engine().CreateEmptyScene("Pile");
+    SceneObject& floor = scene.CreateObject("Floor");
+    floor.transform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+    std::vector<Transform*> crates;
+    for (int i = 0; i < 12; ++i) {
+      SceneObject& crate = scene.CreateObject("Crate");
+      crate.transform().SetPosition({static_cast<float>(i % 3) * 0.4f, 0.5f + static_cast<float>(i) * 0.6f, 0});
+      crate.transform().SetEulerAngles({0, static_cast<float>(i) * 17, 0});
+      crate.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+      crate.AddComponent<RigidBody>().AddForce({static_cast<float>(i) - 6, 2, 1}, ForceMode::Impulse);
+      crates.push_back(&crate.transform());
+    }
+    runner.StepSeconds(3);
+    std::vector<Vector3> places;
+    for (Transform* crate : crates) places.push_back(crate->position());
+    return places;
+  };
+  EXPECT_EQ(run(), run());
 }
 
 }  // namespace
