@@ -77,7 +77,7 @@ void Image::PopulateSliced(const UiDrawContext& context, UiDrawList& out) const 
 }
 
 void Image::PopulateFilled(const UiDrawContext& context, UiDrawList& out) const {
-  const float amount = _fillAmount;
+  const float amount = fillAmount();
   if (amount <= 0.0f) return;
   const Rect& area = context.rect;
   switch (_fillMethod) {
@@ -106,7 +106,7 @@ void Image::PopulateFilled(const UiDrawContext& context, UiDrawList& out) const 
 // turned and mirrored to the chosen origin and direction. As in the usual engines, angles are
 // measured in that unit square, so a wide image sweeps its corners at 45 degrees of fill.
 void Image::PopulateRadial(const UiDrawContext& context, UiDrawList& out) const {
-  const float sweep = _fillAmount * 360.0f;
+  const float sweep = fillAmount() * 360.0f;
   const Rect& area = context.rect;
   const Vector2 center = area.center();
   const Vector2 half = area.size() * 0.5f;

@@ -35,8 +35,8 @@ class Image final : public Graphic {
   void SetFillOrigin(int value) { _fillOrigin = value; }
   bool fillClockwise() const { return _fillClockwise; }
   void SetFillClockwise(bool value) { _fillClockwise = value; }
-  // 0 shows nothing, 1 the whole image; kept within [0, 1].
-  float fillAmount() const { return _fillAmount; }
+  // 0 shows nothing, 1 the whole image; kept within [0, 1] (a file's value too).
+  float fillAmount() const { return _fillAmount < 0.0f ? 0.0f : (_fillAmount > 1.0f ? 1.0f : _fillAmount); }
   void SetFillAmount(float value);
 
   // Sliced: the edges of the texture (in texels) that keep their size while the middle stretches.

@@ -14,7 +14,7 @@ namespace {
 // x 340..740, y 860..1060.
 const char* kScene = R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
   {"name": "Bar", "components": [{"type": "RectTransform", "sizeDelta": [400, 200]},
-                                  {"type": "Image", "imageType": 2, "color": [1, 0, 0, 1]}]}]}])";
+                                  {"type": "Image", "imageType": 2, "color": [1, 0, 0, 1], "fillAmount": 1.5}]}]}])";
 constexpr float kArea = 400 * 200;
 
 float Area(const UiQuad& quad) {
@@ -52,6 +52,7 @@ class ImageTest : public UiTest::UiScene {
 };
 
 TEST_F(ImageTest, FillAmountIsKeptWithinZeroAndOne) {
+  EXPECT_FLOAT_EQ(bar().fillAmount(), 1.0f) << "the file's 1.5";
   // As a health bar is fed Health / MaxHealth: 2 of 3, -1 of 3, 5 of 3.
   const std::pair<float, float> cases[] = {{2.0f / 3.0f, 2.0f / 3.0f}, {-1.0f / 3.0f, 0.0f}, {5.0f / 3.0f, 1.0f}};
   for (auto [given, kept] : cases) {
