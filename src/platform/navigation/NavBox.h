@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+
+namespace Platform {
+
+// An oriented box of level geometry in world space, as the navigation mesh build sees it.
+struct NavBox {
+  Vector3 center;
+  Vector3 halfExtents;
+  Quaternion rotation;
+};
+
+}  // namespace Platform

@@ -1,0 +1,290 @@
+#include "platform/navigation/NavMesh.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace Platform {
+
+namespace {
+
+constexpr unsigned short kWalkFlag = 1;
+constexpr int kQueryNodes = 4096;
+
+// Keeps Recast's first error message; the build reports it instead of a bare "failed".
+class BuildContext final : public rcContext {
+ public:
+  BuildContext() : rcContext(true) { enableTimer(false); }
+  std::string firstError;
+
+ protected:
+  void doLog(const rcLogCategory category, const char* message, const int length) override {
+    if (category == RC_LOG_ERROR && firstError.empty()) firstError.assign(message, static_cast<std::size_t>(length));
+  }
+};
+
+struct Soup {
+  std::vector<float> vertices;
+  std::vector<int> triangles;
+  std::vector<unsigned char> areas;
+};
+
+// Six faces of a box as corner indices (bit 0: +x, bit 1: +y, bit 2: +z) and the face's axis.
+struct Face {
+  int corners[4];
+  Vector3 normal;
+};
+constexpr Face kFaces[6] = {
+    {{0, 2, 6, 4}, {-1, 0, 0}}, {{1, 5, 7, 3}, {1, 0, 0}},  {{0, 4, 5, 1}, {0, -1, 0}},
+    {{2, 3, 7, 6}, {0, 1, 0}},  {{0, 1, 3, 2}, {0, 0, -1}}, {{4, 6, 7, 5}, {0, 0, 1}},
+};
+
+void AppendBox(const NavBox& box, bool walkable, float minWalkableNormalY, Soup& soup) {
+  const int base = static_cast<int>(soup.vertices.size() / 3);
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vector3 local((corner & 1) ? box.halfExtents.x : -box.halfExtents.x,
+                        (corner & 2) ? box.halfExtents.y : -box.halfExtents.y,
+                        (corner & 4) ? box.halfExtents.z : -box.halfExtents.z);
+    const Vector3 world = box.center + box.rotation * local;
+    soup.vertices.insert(soup.vertices.end(), {world.x, world.y, world.z});
+  }
+  for (const Face& face : kFaces) {
+    const bool up = walkable && (box.rotation * face.normal).y >= minWalkableNormalY;
+    const unsigned char area = up ? RC_WALKABLE_AREA : RC_NULL_AREA;
+    soup.triangles.insert(soup.triangles.end(), {base + face.corners[0], base + face.corners[1], base + face.corners[2],
+                                                 base + face.corners[0], base + face.corners[2], base + face.corners[3]});
+    soup.areas.insert(soup.areas.end(), {area, area});
+  }
+}
+
+bool ValidBox(const NavBox& box) {
+  const Vector3& h = box.halfExtents;
+  return std::isfinite(box.center.x) && std::isfinite(box.center.y) && std::isfinite(box.center.z) &&
+         std::isfinite(h.x) && std::isfinite(h.y) && std::isfinite(h.z) && h.x >= 0 && h.y >= 0 && h.z >= 0;
+}
+
+template <class T, void (*Free)(T*)>
+struct RecastDeleter {
+  void operator()(T* object) const { Free(object); }
+};
+using Heightfield = std::unique_ptr<rcHeightfield, RecastDeleter<rcHeightfield, rcFreeHeightField>>;
+using CompactHeightfield =
+    std::unique_ptr<rcCompactHeightfield, RecastDeleter<rcCompactHeightfield, rcFreeCompactHeightfield>>;
+using ContourSet = std::unique_ptr<rcContourSet, RecastDeleter<rcContourSet, rcFreeContourSet>>;
+using PolyMesh = std::unique_ptr<rcPolyMesh, RecastDeleter<rcPolyMesh, rcFreePolyMesh>>;
+using PolyMeshDetail = std::unique_ptr<rcPolyMeshDetail, RecastDeleter<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
+
+}  // namespace
+
+NavMesh::~NavMesh() {
+  dtFreeNavMeshQuery(_query);
+  dtFreeNavMesh(_mesh);
+}
+
+std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings,
+                                        std::string& error) {
+  if (geometry.floors.empty()) {
+    error = "there is no floor to walk on";
+    return nullptr;
+  }
+  Soup soup;
+  soup.vertices.reserve((geometry.floors.size() + geometry.obstacles.size()) * 24);
+  const float minNormalY = std::cos(settings.maxSlope * Mathf::kDeg2Rad);
+  for (const NavBox& box : geometry.floors) {
+    if (!ValidBox(box)) {
+      error = "a floor box has a non-finite position or a negative size";
+      return nullptr;
+    }
+    AppendBox(box, true, minNormalY, soup);
+  }
+  // Obstacles after floors: where an obstacle's span merges with the floor under it, the span takes
+  // the area of whichever top is higher, which is only decided right in this order.
+  const std::size_t floorTriangles = soup.areas.size();
+  for (const NavBox& box : geometry.obstacles) {
+    if (!ValidBox(box)) {
+      error = "an obstacle box has a non-finite position or a negative size";
+      return nullptr;
+    }
+    AppendBox(box, false, minNormalY, soup);
+  }
+
+  BuildContext context;
+  const float cs = settings.cellSize;
+  const float ch = settings.EffectiveCellHeight();
+  rcConfig config{};
+  config.cs = cs;
+  config.ch = ch;
+  config.walkableSlopeAngle = settings.maxSlope;
+  config.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / ch));
+  config.walkableClimb = static_cast<int>(std::floor(settings.agentClimb / ch));
+  config.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / cs));
+  config.maxEdgeLen = static_cast<int>(12.0f / cs);
+  config.maxSimplificationError = 1.3f;
+  config.minRegionArea = 8 * 8;
+  config.mergeRegionArea = 20 * 20;
+  config.maxVertsPerPoly = 6;
+  config.detailSampleDist = cs * 6.0f;
+  config.detailSampleMaxError = ch;
+  if (config.walkableHeight > 255) {
+    error = "the agent is taller than 255 cell heights; raise cellHeight";
+    return nullptr;
+  }
+  const int vertexCount = static_cast<int>(soup.vertices.size() / 3);
+  rcCalcBounds(soup.vertices.data(), vertexCount, config.bmin, config.bmax);
+  config.bmax[1] += settings.agentHeight;
+  // Voxel tops land on multiples of the cell height, so ground at height 0 gives a mesh at exactly
+  // 0; the nudge keeps rounding from lifting a top into the next cell.
+  config.bmin[1] = std::floor(config.bmin[1] / ch) * ch - ch + ch * 1e-3f;
+  rcCalcGridSize(config.bmin, config.bmax, cs, &config.width, &config.height);
+  if (static_cast<long long>(config.width) * config.height > 16LL * 1024 * 1024) {
+    error = "the level is too large for its cell size (" + std::to_string(config.width) + " x " +
+            std::to_string(config.height) + " cells); raise cellSize";
+    return nullptr;
+  }
+
+  auto fail = [&](const char* stage) {
+    error = std::string("Recast could not ") + stage;
+    if (!context.firstError.empty()) error += ": " + context.firstError;
+    return nullptr;
+  };
+
+  Heightfield solid(rcAllocHeightfield());
+  if (!solid || !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax, cs, ch))
+    return fail("create the height field");
+  const int triangleCount = static_cast<int>(soup.areas.size());
+  if (!rcRasterizeTriangles(&context, soup.vertices.data(), vertexCount, soup.triangles.data(), soup.areas.data(),
+                            static_cast<int>(floorTriangles), *solid, config.walkableClimb) ||
+      !rcRasterizeTriangles(&context, soup.vertices.data(), vertexCount,
+                            soup.triangles.data() + floorTriangles * 3, soup.areas.data() + floorTriangles,
+                            triangleCount - static_cast<int>(floorTriangles), *solid, config.walkableClimb))
+    return fail("rasterise the level");
+  rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, *solid);
+  rcFilterLedgeSpans(&context, config.walkableHeight, config.walkableClimb, *solid);
+  rcFilterWalkableLowHeightSpans(&context, config.walkableHeight, *solid);
+
+  CompactHeightfield compact(rcAllocCompactHeightfield());
+  if (!compact || !rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *solid, *compact))
+    return fail("build the compact height field");
+  solid.reset();
+  if (!rcErodeWalkableArea(&context, config.walkableRadius, *compact)) return fail("erode the walkable area");
+  if (!rcBuildDistanceField(&context, *compact)) return fail("build the distance field");
+  if (!rcBuildRegions(&context, *compact, 0, config.minRegionArea, config.mergeRegionArea))
+    return fail("build regions");
+
+  ContourSet contours(rcAllocContourSet());
+  if (!contours ||
+      !rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours))
+    return fail("build contours");
+  PolyMesh polys(rcAllocPolyMesh());
+  if (!polys || !rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *polys))
+    return fail("build polygons");
+  PolyMeshDetail detail(rcAllocPolyMeshDetail());
+  if (!detail ||
+      !rcBuildPolyMeshDetail(&context, *polys, *compact, config.detailSampleDist, config.detailSampleMaxError, *detail))
+    return fail("build the detail mesh");
+  if (polys->npolys == 0) {
+    error = "no walkable area is left once the agent's radius and height are taken off the floor";
+    return nullptr;
+  }
+  for (int i = 0; i < polys->npolys; ++i) polys->flags[i] = polys->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+  // Recast lifts the detail mesh by one cell height; agents stand on the floor itself.
+  for (int i = 0; i < detail->nverts; ++i) detail->verts[i * 3 + 1] -= ch;
+
+  dtNavMeshCreateParams params{};
+  params.verts = polys->verts;
+  params.vertCount = polys->nverts;
+  params.polys = polys->polys;
+  params.polyAreas = polys->areas;
+  params.polyFlags = polys->flags;
+  params.polyCount = polys->npolys;
+  params.nvp = polys->nvp;
+  params.detailMeshes = detail->meshes;
+  params.detailVerts = detail->verts;
+  params.detailVertsCount = detail->nverts;
+  params.detailTris = detail->tris;
+  params.detailTriCount = detail->ntris;
+  params.walkableHeight = settings.agentHeight;
+  params.walkableRadius = settings.agentRadius;
+  params.walkableClimb = settings.agentClimb;
+  std::memcpy(params.bmin, polys->bmin, sizeof(params.bmin));
+  std::memcpy(params.bmax, polys->bmax, sizeof(params.bmax));
+  params.cs = cs;
+  params.ch = ch;
+  params.buildBvTree = true;
+  unsigned char* data = nullptr;
+  int dataSize = 0;
+  if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
+    error = "Detour could not pack the mesh (too many vertices or polygons for one tile; raise cellSize)";
+    return nullptr;
+  }
+
+  std::unique_ptr<NavMesh> mesh(new NavMesh());
+  mesh->_settings = settings;
+  mesh->_stats = {polys->npolys, polys->nverts, config.width, config.height};
+  mesh->_mesh = dtAllocNavMesh();
+  if (!mesh->_mesh || dtStatusFailed(mesh->_mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    error = "Detour could not load the mesh";
+    return nullptr;
+  }
+  mesh->_query = dtAllocNavMeshQuery();
+  if (!mesh->_query || dtStatusFailed(mesh->_query->init(mesh->_mesh, kQueryNodes))) {
+    error = "Detour could not set up path queries";
+    return nullptr;
+  }
+  mesh->_filter = std::make_unique<dtQueryFilter>();
+  mesh->_filter->setIncludeFlags(kWalkFlag);
+  mesh->_filter->setExcludeFlags(0);
+  return mesh;
+}
+
+bool NavMesh::SamplePosition(const Vector3& point, float maxDistance, Vector3& nearest) const {
+  const float center[3] = {point.x, point.y, point.z};
+  const float extents[3] = {maxDistance, std::max(maxDistance, _settings.agentHeight), maxDistance};
+  dtPolyRef ref = 0;
+  float found[3];
+  if (dtStatusFailed(_query->findNearestPoly(center, extents, _filter.get(), &ref, found)) || ref == 0) return false;
+  const float dx = found[0] - point.x;
+  const float dz = found[2] - point.z;
+  if (dx * dx + dz * dz > maxDistance * maxDistance) return false;
+  nearest = {found[0], found[1], found[2]};
+  return true;
+}
+
+float NavMesh::PathLength(const Vector3& from, const Vector3& to) const {
+  constexpr int kMaxPolys = 512;
+  const float extents[3] = {_settings.agentRadius * 4, _settings.agentHeight, _settings.agentRadius * 4};
+  const float start[3] = {from.x, from.y, from.z};
+  const float end[3] = {to.x, to.y, to.z};
+  dtPolyRef startRef = 0, endRef = 0;
+  float startPoint[3], endPoint[3];
+  if (dtStatusFailed(_query->findNearestPoly(start, extents, _filter.get(), &startRef, startPoint)) || !startRef ||
+      dtStatusFailed(_query->findNearestPoly(end, extents, _filter.get(), &endRef, endPoint)) || !endRef)
+    return -1;
+  std::vector<dtPolyRef> path(kMaxPolys);
+  int count = 0;
+  if (dtStatusFailed(_query->findPath(startRef, endRef, startPoint, endPoint, _filter.get(), path.data(), &count,
+                                      kMaxPolys)) ||
+      count == 0 || path[static_cast<std::size_t>(count - 1)] != endRef)
+    return -1;
+  std::vector<float> corners(kMaxPolys * 3);
+  int cornerCount = 0;
+  if (dtStatusFailed(_query->findStraightPath(startPoint, endPoint, path.data(), count, corners.data(), nullptr,
+                                              nullptr, &cornerCount, kMaxPolys)))
+    return -1;
+  float length = 0;
+  for (int i = 1; i < cornerCount; ++i) {
+    const float* a = &corners[static_cast<std::size_t>(i - 1) * 3];
+    const float* b = &corners[static_cast<std::size_t>(i) * 3];
+    length += std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) + (b[2] - a[2]) * (b[2] - a[2]));
+  }
+  return length;
+}
+
+}  // namespace Platform

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/math/Vector3.h"
+#include "platform/navigation/NavGeometry.h"
+#include "platform/navigation/NavMeshSettings.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
+
+namespace Platform {
+
+// A level's navigation mesh: built once by Recast from the level's boxes, queried through Detour.
+class NavMesh {
+ public:
+  struct Stats {
+    int polygons = 0;
+    int vertices = 0;
+    int gridWidth = 0;
+    int gridDepth = 0;
+  };
+
+  // The mesh of `geometry` for agents of `settings`, or nullptr with `error` saying why.
+  static std::unique_ptr<NavMesh> Build(const NavGeometry& geometry, const NavMeshSettings& settings,
+                                        std::string& error);
+  ~NavMesh();
+  NavMesh(const NavMesh&) = delete;
+  NavMesh& operator=(const NavMesh&) = delete;
+
+  const NavMeshSettings& settings() const { return _settings; }
+  const Stats& stats() const { return _stats; }
+
+  // The point of the mesh nearest to `point` within `maxDistance` horizontally (and a generous
+  // height range), or false when there is none.
+  bool SamplePosition(const Vector3& point, float maxDistance, Vector3& nearest) const;
+  // Length of the shortest walkable path between two points (each taken to its nearest point on
+  // the mesh), or a negative number when no path connects them.
+  float PathLength(const Vector3& from, const Vector3& to) const;
+
+  dtNavMesh& detour() const { return *_mesh; }
+  dtNavMeshQuery& query() const { return *_query; }
+  const dtQueryFilter& filter() const { return *_filter; }
+
+ private:
+  NavMesh() = default;
+
+  NavMeshSettings _settings;
+  Stats _stats;
+  dtNavMesh* _mesh = nullptr;
+  dtNavMeshQuery* _query = nullptr;
+  std::unique_ptr<dtQueryFilter> _filter;
+};
+
+}  // namespace Platform

@@ -1,0 +1,478 @@
+#include "platform/navigation/NavigationSystem.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <type_traits>
+
+#include "platform/base/Log.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/StaticGeometry.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+
+namespace Platform {
+
+static_assert(std::is_same_v<dtPolyRef, unsigned int>, "NavigationSystem::Place takes 32-bit polygon references");
+
+namespace {
+
+constexpr int kFirstCapacity = 64;
+constexpr int kMaxStraightPath = 256;
+// Moves smaller than this are rounding of our own writes, not a move in code.
+constexpr float kMovedByCode = 1e-3f;
+// Within this of its destination an agent has arrived and is put exactly on it.
+constexpr float kArrival = 0.05f;
+// An agent held back this long close to its destination (another agent stands on it) has arrived.
+constexpr float kStallSeconds = 0.5f;
+constexpr float kStallSpeed = 0.05f;
+// Two agents meeting head-on where a wall leaves room for one can hold each other up for seconds,
+// each sidestepping into the other. One crawling this long below this share of its speed stops
+// avoiding for a while and walks its path; the others make way, and collisions still part them.
+constexpr float kCrawlShare = 0.3f;
+constexpr float kCrawlSeconds = 0.75f;
+constexpr float kPushSeconds = 1.0f;
+// Below this speed the agent keeps its heading instead of turning to noise.
+constexpr float kTurnSpeed = 0.05f;
+constexpr unsigned char kSteering = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+
+Vector3 ToVector(const float* v) { return {v[0], v[1], v[2]}; }
+
+bool Requesting(unsigned char state) {
+  return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+float Distance2D(const float* a, const float* b) {
+  const float dx = b[0] - a[0];
+  const float dz = b[2] - a[2];
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+}  // namespace
+
+struct NavigationSystem::Crowd {
+  Scene* scene = nullptr;
+  std::unique_ptr<NavMesh> mesh;
+  std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
+  int capacity = 0;
+};
+
+void NavigationSystem::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+
+namespace {
+
+std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> MakeCrowd(const NavMesh& mesh, int capacity) {
+  std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd(dtAllocCrowd(), dtFreeCrowd);
+  if (!crowd || !crowd->init(capacity, mesh.settings().agentRadius, &mesh.detour())) return {nullptr, dtFreeCrowd};
+  // Fine adaptive sampling with a light pull toward the current velocity: tried against agents
+  // crossing at doorways, pillars and wall ends (NavAgentTest), this and a light separation got
+  // them through soonest.
+  dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
+  avoidance.velBias = 0.4f;
+  avoidance.adaptiveDivs = 7;
+  avoidance.adaptiveRings = 3;
+  avoidance.adaptiveDepth = 3;
+  crowd->setObstacleAvoidanceParams(0, &avoidance);
+  crowd->getEditableFilter(0)->setIncludeFlags(mesh.filter().getIncludeFlags());
+  crowd->getEditableFilter(0)->setExcludeFlags(0);
+  return crowd;
+}
+
+dtCrowdAgentParams BaseParams(const NavMeshSettings& settings) {
+  dtCrowdAgentParams params{};
+  params.radius = settings.agentRadius;
+  params.height = settings.agentHeight;
+  params.collisionQueryRange = settings.agentRadius * 12.0f;
+  params.pathOptimizationRange = settings.agentRadius * 30.0f;
+  params.separationWeight = 0.5f;
+  params.updateFlags = kSteering;
+  params.obstacleAvoidanceType = 0;
+  params.queryFilterType = 0;
+  return params;
+}
+
+void Halt(dtCrowdAgent& agent) {
+  dtVset(agent.vel, 0, 0, 0);
+  dtVset(agent.dvel, 0, 0, 0);
+  dtVset(agent.nvel, 0, 0, 0);
+}
+
+}  // namespace
+
+NavigationSystem::NavigationSystem(GeometrySource source, std::unique_ptr<RealTimeSource> stopwatch)
+    : _source(source ? std::move(source) : GeometrySource(GatherStaticGeometry)),
+      _stopwatch(stopwatch ? std::move(stopwatch) : std::make_unique<SteadyClock>()),
+      _straightPath(kMaxStraightPath * 3) {}
+
+NavigationSystem::~NavigationSystem() {
+  for (NavAgent* agent : _agents) {
+    agent->_system = nullptr;
+    agent->_crowdOwner = nullptr;
+    agent->_crowdSlot = -1;
+  }
+}
+
+// Building ---------------------------------------------------------------------------------------
+
+bool NavigationSystem::Build(Scene& scene) {
+  NavMeshSettings settings;
+  const Json& all = scene.settings();
+  if (all.contains("navigation")) {
+    std::string error;
+    if (!NavMeshSettings::Read(all["navigation"], scene.name(), "/settings/navigation", settings, error)) {
+      Log::Error(error);
+      return false;
+    }
+  }
+  return Build(scene, _source(scene, settings), settings);
+}
+
+bool NavigationSystem::Build(Scene& scene, const NavGeometry& geometry, const NavMeshSettings& settings) {
+  for (auto it = _crowds.begin(); it != _crowds.end(); ++it) {
+    if ((*it)->scene != &scene) continue;
+    for (NavAgent* agent : _agents)
+      if (agent->_crowdOwner == it->get()) Detach(*agent);
+    _crowds.erase(it);
+    break;
+  }
+  const double start = _stopwatch->Now();
+  std::string error;
+  std::unique_ptr<NavMesh> mesh = NavMesh::Build(geometry, settings, error);
+  const double seconds = _stopwatch->Now() - start;
+  if (!mesh) {
+    Log::Error("Navigation mesh of " + scene.name() + ": " + error);
+    return false;
+  }
+  auto crowd = std::make_unique<Crowd>();
+  crowd->scene = &scene;
+  crowd->capacity = kFirstCapacity;
+  auto detour = MakeCrowd(*mesh, crowd->capacity);
+  if (!detour) {
+    Log::Error("Navigation mesh of " + scene.name() + ": Detour could not set up its crowd");
+    return false;
+  }
+  crowd->crowd.reset(detour.release());
+  char line[160];
+  std::snprintf(line, sizeof line, ": %d polygons on a %d x %d grid, built in %.1f ms", mesh->stats().polygons,
+                mesh->stats().gridWidth, mesh->stats().gridDepth, seconds * 1000.0);
+  Log::Info("Navigation mesh of " + scene.name() + line);
+  crowd->mesh = std::move(mesh);
+  _crowds.push_back(std::move(crowd));
+  return true;
+}
+
+const NavMesh* NavigationSystem::MeshOf(const Scene& scene) const {
+  for (const auto& crowd : _crowds)
+    if (crowd->scene == &scene) return crowd->mesh.get();
+  return nullptr;
+}
+
+void NavigationSystem::OnSceneLoaded(Scene& scene) {
+  if (scene.settings().contains("navigation")) Build(scene);
+}
+
+void NavigationSystem::OnSceneUnloading(Scene& scene) {
+  for (auto it = _crowds.begin(); it != _crowds.end(); ++it) {
+    if ((*it)->scene != &scene) continue;
+    for (NavAgent* agent : _agents)
+      if (agent->_crowdOwner == it->get()) Detach(*agent);
+    _crowds.erase(it);
+    return;
+  }
+}
+
+// Agents -----------------------------------------------------------------------------------------
+
+void NavigationSystem::Add(NavAgent& agent) {
+  if (agent._system == this) return;
+  agent._system = this;
+  agent._crowdOwner = nullptr;
+  agent._crowdSlot = -1;
+  _agents.push_back(&agent);
+}
+
+void NavigationSystem::Remove(NavAgent& agent) {
+  if (agent._system != this) return;
+  Detach(agent);
+  agent._system = nullptr;
+  _agents.erase(std::find(_agents.begin(), _agents.end(), &agent));
+}
+
+void NavigationSystem::ResetPath(NavAgent& agent) {
+  auto* crowd = static_cast<Crowd*>(agent._crowdOwner);
+  if (!crowd) return;
+  crowd->crowd->resetMoveTarget(agent._crowdSlot);
+}
+
+NavigationSystem::Crowd* NavigationSystem::CrowdFor(NavAgent& agent) {
+  // An agent made in code may sit in the game scene rather than its level's: it walks the newest
+  // level's mesh then.
+  Scene& scene = agent.sceneObject().scene();
+  for (const auto& crowd : _crowds)
+    if (crowd->scene == &scene) return crowd.get();
+  return _crowds.empty() ? nullptr : _crowds.back().get();
+}
+
+bool NavigationSystem::Place(const Crowd& crowd, const Vector3& point, Vector3& placed, unsigned int& ref) const {
+  const NavMeshSettings& settings = crowd.mesh->settings();
+  const float center[3] = {point.x, point.y, point.z};
+  const float near[3] = {settings.agentRadius * 2, settings.agentHeight, settings.agentRadius * 2};
+  // Far off the mesh (inside a wall, beyond the floor) the nearest point anywhere is used.
+  const float far[3] = {1e4f, 1e4f, 1e4f};
+  float found[3];
+  dtNavMeshQuery& query = crowd.mesh->query();
+  ref = 0;
+  query.findNearestPoly(center, near, &crowd.mesh->filter(), &ref, found);
+  if (!ref) query.findNearestPoly(center, far, &crowd.mesh->filter(), &ref, found);
+  if (!ref) return false;
+  placed = ToVector(found);
+  return true;
+}
+
+void NavigationSystem::Attach(NavAgent& agent, Crowd& crowd) {
+  Vector3 position = agent.transform().position();
+  Vector3 placed;
+  unsigned int ref = 0;
+  if (!Place(crowd, position, placed, ref)) return;
+  dtCrowdAgentParams params = BaseParams(crowd.mesh->settings());
+  params.maxSpeed = agent._speed;
+  params.maxAcceleration = agent._acceleration;
+  const float at[3] = {placed.x, placed.y, placed.z};
+  int slot = crowd.crowd->addAgent(at, &params);
+  if (slot < 0 && Grow(crowd)) slot = crowd.crowd->addAgent(at, &params);
+  if (slot < 0) return;
+  agent._crowdOwner = &crowd;
+  agent._crowdSlot = slot;
+  agent._written = position;
+  agent._stopApplied = false;
+  if (agent._path == NavAgent::PathState::Pending || agent._path == NavAgent::PathState::Moving)
+    agent._path = NavAgent::PathState::Requested;
+}
+
+void NavigationSystem::Detach(NavAgent& agent) {
+  if (auto* crowd = static_cast<Crowd*>(agent._crowdOwner)) crowd->crowd->removeAgent(agent._crowdSlot);
+  agent._crowdOwner = nullptr;
+  agent._crowdSlot = -1;
+  agent._velocity = Vector3::Zero();
+}
+
+bool NavigationSystem::Grow(Crowd& crowd) {
+  auto bigger = MakeCrowd(*crowd.mesh, crowd.capacity * 2);
+  if (!bigger) return false;
+  // Members move over where they stand; a path being walked is asked for again.
+  for (NavAgent* agent : _agents) {
+    if (agent->_crowdOwner != &crowd) continue;
+    const dtCrowdAgent* old = crowd.crowd->getAgent(agent->_crowdSlot);
+    const int slot = bigger->addAgent(old->npos, &old->params);
+    agent->_crowdSlot = slot;
+    if (agent->_path == NavAgent::PathState::Pending || agent->_path == NavAgent::PathState::Moving)
+      agent->_path = NavAgent::PathState::Requested;
+  }
+  crowd.crowd.reset(bigger.release());
+  crowd.capacity *= 2;
+  return true;
+}
+
+void NavigationSystem::Warp(NavAgent& agent, const Vector3& position) {
+  auto& crowd = *static_cast<Crowd*>(agent._crowdOwner);
+  Vector3 placed;
+  unsigned int ref = 0;
+  if (!Place(crowd, position, placed, ref)) return;
+  dtCrowdAgent* moved = crowd.crowd->getEditableAgent(agent._crowdSlot);
+  const float at[3] = {placed.x, placed.y, placed.z};
+  moved->corridor.reset(ref, at);
+  moved->boundary.reset();
+  dtVcopy(moved->npos, at);
+  Halt(*moved);
+  moved->ncorners = 0;
+  moved->nneis = 0;
+  moved->topologyOptTime = 0;
+  moved->state = DT_CROWDAGENT_STATE_WALKING;
+  agent._written = position;
+  if (agent._path == NavAgent::PathState::Pending || agent._path == NavAgent::PathState::Moving)
+    agent._path = NavAgent::PathState::Requested;
+}
+
+void NavigationSystem::UpdateParameters(NavAgent& agent) {
+  auto& crowd = *static_cast<Crowd*>(agent._crowdOwner);
+  dtCrowdAgent* state = crowd.crowd->getEditableAgent(agent._crowdSlot);
+  dtCrowdAgentParams params = state->params;
+  params.maxAcceleration = agent._acceleration;
+  params.updateFlags = kSteering;
+  params.maxSpeed = agent._speed;
+  if (agent._stopped) {
+    params.maxSpeed = 0;
+    if (!agent._stopApplied) Halt(*state);
+  } else if (agent._path == NavAgent::PathState::Moving && state->ncorners > 0 &&
+             (state->cornerFlags[state->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+    // Detour slows an agent down linearly within two radii of its goal, which never quite gets
+    // there. Undo that and brake as a body does instead: no faster than sqrt(2 a d), so it stops
+    // on its destination in finite time.
+    const float slowDown = params.radius * 2.0f;
+    const float toGoal = Distance2D(state->npos, &state->cornerVerts[(state->ncorners - 1) * 3]);
+    if (toGoal < slowDown) {
+      const float braking = std::max(toGoal - agent._stoppingDistance, 0.0f);
+      float wanted = std::min(agent._speed, std::sqrt(2.0f * std::max(agent._acceleration, 0.1f) * braking));
+      wanted = std::max(wanted, std::min(agent._speed, 0.25f));
+      const float scale = std::max(toGoal, 1e-3f) / slowDown;
+      params.maxSpeed = std::min(wanted / scale, agent._speed * 50.0f);
+      // Sampling avoidance velocities around a boosted speed is coarse; the last stretch goes straight.
+      params.updateFlags = kSteering & ~DT_CROWD_OBSTACLE_AVOIDANCE;
+    }
+  }
+  if (agent._pushSeconds > 0) params.updateFlags &= ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION);
+  agent._stopApplied = agent._stopped;
+  const dtCrowdAgentParams& now = state->params;
+  if (now.maxSpeed != params.maxSpeed || now.maxAcceleration != params.maxAcceleration ||
+      now.updateFlags != params.updateFlags)
+    crowd.crowd->updateAgentParameters(agent._crowdSlot, &params);
+}
+
+void NavigationSystem::SubmitRequest(NavAgent& agent) {
+  auto& crowd = *static_cast<Crowd*>(agent._crowdOwner);
+  Vector3 placed;
+  unsigned int ref = 0;
+  agent._stalledSeconds = 0;
+  if (!Place(crowd, agent._destination, placed, ref)) {
+    agent._path = NavAgent::PathState::Failed;
+    return;
+  }
+  const float at[3] = {placed.x, placed.y, placed.z};
+  agent._path = crowd.crowd->requestMoveTarget(agent._crowdSlot, ref, at) ? NavAgent::PathState::Pending
+                                                                            : NavAgent::PathState::Failed;
+}
+
+void NavigationSystem::OnNavigate(float seconds) {
+  ++_updates;
+  for (std::size_t i = 0; i < _agents.size(); ++i) {
+    NavAgent& agent = *_agents[i];
+    if (!agent._crowdOwner) {
+      if (Crowd* crowd = CrowdFor(agent)) Attach(agent, *crowd);
+      if (!agent._crowdOwner) continue;
+    }
+    const Vector3 position = agent.transform().position();
+    if (Vector3::Distance(position, agent._written) > kMovedByCode) Warp(agent, position);
+    if (agent._path == NavAgent::PathState::Requested) SubmitRequest(agent);
+    UpdateParameters(agent);
+  }
+  if (seconds > 0)
+    for (const auto& crowd : _crowds) crowd->crowd->update(seconds, nullptr);
+  for (NavAgent* agent : _agents)
+    if (agent->_crowdOwner) AfterUpdate(*agent, seconds);
+}
+
+void NavigationSystem::Arrive(NavAgent& agent, bool snap) {
+  auto& crowd = *static_cast<Crowd*>(agent._crowdOwner);
+  dtCrowdAgent* state = crowd.crowd->getEditableAgent(agent._crowdSlot);
+  if (snap) {
+    float target[3];
+    dtVcopy(target, state->corridor.getTarget());
+    state->corridor.movePosition(target, &crowd.mesh->query(), crowd.crowd->getFilter(0));
+    dtVcopy(state->npos, state->corridor.getPos());
+  }
+  crowd.crowd->resetMoveTarget(agent._crowdSlot);
+  Halt(*state);
+  agent._path = NavAgent::PathState::Arrived;
+}
+
+void NavigationSystem::AfterUpdate(NavAgent& agent, float seconds) {
+  auto& crowd = *static_cast<Crowd*>(agent._crowdOwner);
+  const dtCrowdAgent* state = crowd.crowd->getAgent(agent._crowdSlot);
+  using PathState = NavAgent::PathState;
+
+  if (agent._path == PathState::Pending) {
+    if (state->targetState == DT_CROWDAGENT_TARGET_VALID)
+      agent._path = PathState::Moving;
+    else if (!Requesting(state->targetState))
+      agent._path = PathState::Failed;
+  } else if (agent._path == PathState::Moving && state->targetState == DT_CROWDAGENT_TARGET_FAILED) {
+    agent._path = PathState::Failed;
+  }
+
+  if (agent._path == PathState::Moving && !agent._stopped && state->targetState == DT_CROWDAGENT_TARGET_VALID) {
+    // The corners reach at most a few turns ahead: when the last one is the end of the path, their
+    // length is the rest of the path.
+    float ahead = 0;
+    const float* from = state->npos;
+    for (int c = 0; c < state->ncorners; ++c) {
+      ahead += dtVdist(from, &state->cornerVerts[c * 3]);
+      from = &state->cornerVerts[c * 3];
+    }
+    const bool endInSight =
+        state->ncorners == 0 || (state->cornerFlags[state->ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
+    if (state->ncorners == 0) ahead = dtVdist(state->npos, state->corridor.getTarget());
+    const float radius = state->params.radius;
+    const float speed = dtVlen(state->vel);
+    if (endInSight && ahead <= std::max(agent._stoppingDistance, kArrival)) {
+      Arrive(agent, ahead <= kArrival);
+    } else if (endInSight && ahead <= agent._stoppingDistance + radius * 2.0f && speed < kStallSpeed && seconds > 0) {
+      agent._stalledSeconds += seconds;
+      if (agent._stalledSeconds >= kStallSeconds) Arrive(agent, false);
+    } else {
+      agent._stalledSeconds = 0;
+    }
+    if (agent._path == PathState::Moving) Unjam(agent, *state, endInSight && ahead <= radius * 2.0f, seconds);
+  }
+
+  Transform& transform = agent.transform();
+  const Vector3 now = ToVector(state->npos);
+  if (Vector3::Distance(now, agent._written) > 1e-6f) {
+    transform.SetPosition(now);
+    agent._written = transform.position();
+  }
+  agent._velocity = ToVector(state->vel);
+  const Vector3 flat(state->vel[0], 0, state->vel[2]);
+  if (!agent._stopped && flat.Magnitude() > kTurnSpeed && seconds > 0) {
+    const Quaternion facing = Quaternion::LookRotation(flat, Vector3::Up());
+    transform.SetRotation(Quaternion::RotateTowards(transform.rotation(), facing, agent._angularSpeed * seconds));
+  }
+}
+
+void NavigationSystem::Unjam(NavAgent& agent, const dtCrowdAgent& state, bool nearEnd, float seconds) {
+  if (agent._pushSeconds > 0) {
+    agent._pushSeconds = std::max(0.0f, agent._pushSeconds - seconds);
+    return;
+  }
+  const bool crawling = !nearEnd && dtVlen(state.vel) < kCrawlShare * agent._speed;
+  agent._slowSeconds = crawling ? agent._slowSeconds + seconds : std::max(0.0f, agent._slowSeconds - seconds);
+  if (agent._slowSeconds < kCrawlSeconds) return;
+  agent._slowSeconds = 0;
+  agent._pushSeconds = kPushSeconds;
+  // Its neighbours keep avoiding, so the two do not both barge at once.
+  auto& crowd = *static_cast<Crowd*>(agent._crowdOwner);
+  for (int i = 0; i < state.nneis; ++i)
+    for (NavAgent* other : _agents)
+      if (other->_crowdOwner == &crowd && other->_crowdSlot == state.neis[i].idx) other->_slowSeconds = 0;
+}
+
+float NavigationSystem::RemainingDistance(const NavAgent& agent) const {
+  const auto* crowd = static_cast<const Crowd*>(agent._crowdOwner);
+  if (!crowd) return std::numeric_limits<float>::infinity();
+  if (agent._remainingStamp == _updates) return agent._remaining;
+  const dtCrowdAgent* state = crowd->crowd->getAgent(agent._crowdSlot);
+  const dtPathCorridor& corridor = state->corridor;
+  int count = 0;
+  float length = 0;
+  if (corridor.getPathCount() > 0 &&
+      dtStatusSucceed(crowd->mesh->query().findStraightPath(state->npos, corridor.getTarget(), corridor.getPath(),
+                                                             corridor.getPathCount(), _straightPath.data(), nullptr,
+                                                             nullptr, &count, kMaxStraightPath))) {
+    for (int i = 1; i < count; ++i) length += dtVdist(&_straightPath[(i - 1) * 3], &_straightPath[i * 3]);
+    if (count == kMaxStraightPath) length += dtVdist(&_straightPath[(count - 1) * 3], corridor.getTarget());
+  } else {
+    length = dtVdist(state->npos, corridor.getTarget());
+  }
+  agent._remaining = length;
+  agent._remainingStamp = _updates;
+  return length;
+}
+
+}  // namespace Platform

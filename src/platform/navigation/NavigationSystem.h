@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/navigation/NavGeometry.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshSettings.h"
+#include "platform/scene/Engine.h"
+#include "platform/time/Clock.h"
+
+class dtCrowd;
+struct dtCrowdAgent;
+
+namespace Platform {
+
+class NavAgent;
+class Scene;
+
+// The engine's navigation: builds a level's mesh when its scene loads (when the scene's settings
+// have a "navigation" member) and moves every agent at step 7 of the frame, one Detour crowd per
+// mesh so agents of a level steer round each other.
+class NavigationSystem final : public Subsystem {
+ public:
+  // Turns a scene into the boxes its mesh is built from.
+  using GeometrySource = std::function<NavGeometry(Scene&, const NavMeshSettings&)>;
+
+  // `stopwatch` times mesh builds for the log; nullptr means the steady clock.
+  explicit NavigationSystem(GeometrySource source = {}, std::unique_ptr<RealTimeSource> stopwatch = nullptr);
+  ~NavigationSystem() override;
+
+  // Builds (or rebuilds) the mesh of `scene` from its settings and geometry, logging the time it
+  // took; on a fault logs the scene file and the reason and leaves the scene without a mesh.
+  bool Build(Scene& scene);
+  // The same from given geometry and settings.
+  bool Build(Scene& scene, const NavGeometry& geometry, const NavMeshSettings& settings);
+  // The mesh of `scene`, or nullptr.
+  const NavMesh* MeshOf(const Scene& scene) const;
+
+  void OnSceneLoaded(Scene& scene) override;
+  void OnSceneUnloading(Scene& scene) override;
+  void OnNavigate(float seconds) override;
+
+  // Called by NavAgent.
+  void Add(NavAgent& agent);
+  void Remove(NavAgent& agent);
+  void ResetPath(NavAgent& agent);
+  // Whether there is a mesh for the agent to walk.
+  bool CanWalk(NavAgent& agent) { return CrowdFor(agent) != nullptr; }
+  float RemainingDistance(const NavAgent& agent) const;
+
+ private:
+  struct Crowd;
+  struct CrowdDeleter {
+    void operator()(dtCrowd* crowd) const;
+  };
+
+  Crowd* CrowdFor(NavAgent& agent);
+  void Attach(NavAgent& agent, Crowd& crowd);
+  void Detach(NavAgent& agent);
+  bool Grow(Crowd& crowd);
+  void Warp(NavAgent& agent, const Vector3& position);
+  void UpdateParameters(NavAgent& agent);
+  void SubmitRequest(NavAgent& agent);
+  void AfterUpdate(NavAgent& agent, float seconds);
+  void Arrive(NavAgent& agent, bool snap);
+  void Unjam(NavAgent& agent, const dtCrowdAgent& state, bool nearEnd, float seconds);
+  bool Place(const Crowd& crowd, const Vector3& point, Vector3& placed, unsigned int& ref) const;
+
+  GeometrySource _source;
+  std::unique_ptr<RealTimeSource> _stopwatch;
+  std::vector<std::unique_ptr<Crowd>> _crowds;
+  std::vector<NavAgent*> _agents;
+  uint64_t _updates = 1;
+  mutable std::vector<float> _straightPath;
+};
+
+}  // namespace Platform
