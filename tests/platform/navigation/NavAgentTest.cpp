@@ -247,3 +247,37 @@ TEST_F(NavAgentTest, AgentsCrossingAtDoorsAndCornersAllArrive) {
 }
 
 }  // namespace
+
+namespace {
+
+// Six agents crossing round a pillar for three seconds; their positions at the end.
+std::vector<Vector3> CrossRoundAPillar() {
+  HeadlessRunner runner;
+  auto& navigation = runner.engine().AddSubsystem<NavigationSystem>();
+  Scene& scene = runner.engine().CreateEmptyScene("Level");
+  NavGeometry geometry;
+  geometry.floors.push_back(Box({0, -0.5f, 0}, {10, 0.5f, 10}));
+  geometry.obstacles.push_back(Box({0, 1, 0}, {1, 1, 1}));
+  EXPECT_TRUE(navigation.Build(scene, geometry, NavMeshSettings{}));
+  std::vector<NavAgent*> agents;
+  for (int i = 0; i < 6; ++i) {
+    const float angle = static_cast<float>(i) * 1.047f;
+    SceneObject& object = scene.CreateObject("Agent");
+    object.transform().SetPosition({4 * std::sin(angle), 0, 4 * std::cos(angle)});
+    agents.push_back(&object.AddComponent<NavAgent>());
+    agents.back()->SetDestination({-4 * std::sin(angle), 0, -4 * std::cos(angle)});
+  }
+  runner.StepSeconds(3);
+  std::vector<Vector3> positions;
+  for (NavAgent* agent : agents) positions.push_back(agent->transform().position());
+  return positions;
+}
+
+TEST(NavAgentDeterminismTest, ARunRepeatsExactly) {
+  const std::vector<Vector3> first = CrossRoundAPillar();
+  const std::vector<Vector3> second = CrossRoundAPillar();
+  ASSERT_EQ(first.size(), second.size());
+  for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "agent " << i;
+}
+
+}  // namespace
