@@ -49,8 +49,8 @@ void Animator::Bind() const {
     const auto& layer = controller.layers()[l];
     _behaviours[l].resize(layer.states.size());
     for (std::size_t s = 0; s < layer.states.size(); ++s)
-      for (const auto& spec : layer.states[s].behaviours)
-        _behaviours[l][s].push_back(spec.type->Clone(*spec.prototype));
+      for (const auto& entry : layer.states[s].behaviours)
+        _behaviours[l][s].push_back(entry.type->Clone(*entry.prototype));
   }
   _rig.Bind(sceneObject(), controller.bones());
   if (!controller.bones().empty() && _rig.boundCount() == 0) {

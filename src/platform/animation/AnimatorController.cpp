@@ -235,7 +235,7 @@ class AnimatorController::Reader final : public Motion::Builder {
     if (!type)
       return Fail(JsonPath(pointer, "type"),
                   "unknown state behaviour \"" + typeName + "\" (registered: " + _registry.Names() + ")");
-    BehaviourSpec spec{type, type->Create()};
+    BehaviourEntry entry{type, type->Create()};
     AssetFieldContext context;
     context.file = _out._file;
     for (const auto& item : json.items()) {
@@ -247,12 +247,12 @@ class AnimatorController::Reader final : public Motion::Builder {
         for (const StateBehaviourField& declared : type->fields()) names += (names.empty() ? "" : ", ") + declared.name;
         return Fail(at, "unknown field of " + typeName + " (it declares " + (names.empty() ? "none" : names) + ")");
       }
-      if (!field->load(*spec.prototype, item.value(), context, at)) {
+      if (!field->load(*entry.prototype, item.value(), context, at)) {
         _error = context.error.empty() ? ContentError(_out._file, at, "cannot be read") : context.error;
         return false;
       }
     }
-    state.behaviours.push_back(std::move(spec));
+    state.behaviours.push_back(std::move(entry));
     return true;
   }
 

@@ -50,7 +50,7 @@ class AnimatorController {
     float exitTime = 0;
     std::vector<Condition> conditions;
   };
-  struct BehaviourSpec {
+  struct BehaviourEntry {
     const StateBehaviourType* type = nullptr;
     std::unique_ptr<StateBehaviour> prototype;
   };
@@ -60,7 +60,7 @@ class AnimatorController {
     bool loop = false;
     float speed = 1;
     std::unique_ptr<Motion> motion;
-    std::vector<BehaviourSpec> behaviours;
+    std::vector<BehaviourEntry> behaviours;
     std::vector<Transition> transitions;
   };
   struct Layer {
