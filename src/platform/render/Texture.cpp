@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/base/Assert.h"
+#include "platform/render/GpuResource.h"
 
 namespace Platform {
 
@@ -13,9 +14,21 @@ uint8_t ToByte(float value) { return static_cast<uint8_t>(std::lround(std::clamp
 
 Texture::Texture(int width, int height, std::string name)
     : _width(width), _height(height), _name(std::move(name)),
-      _pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0) {
+      _pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0),
+      _id(GpuResources::NextId()) {
   QC_ASSERT(width > 0 && height > 0, "Texture: width and height must be positive");
 }
+
+Texture::Texture(const Texture& other)
+    : wrap(other.wrap),
+      filter(other.filter),
+      _width(other._width),
+      _height(other._height),
+      _name(other._name),
+      _pixels(other._pixels),
+      _id(GpuResources::NextId()) {}
+
+Texture::~Texture() { GpuResources::Released(_id); }
 
 void Texture::SetPixel(int x, int y, const Color& color) {
   QC_ASSERT(x >= 0 && y >= 0 && x < _width && y < _height, "Texture::SetPixel: outside the texture");

@@ -18,6 +18,9 @@ enum class TextureFilter { Nearest, Linear };
 class Texture {
  public:
   Texture(int width, int height, std::string name = {});
+  ~Texture();
+  Texture(const Texture& other);
+  Texture& operator=(const Texture&) = delete;
 
   int width() const { return _width; }
   int height() const { return _height; }
@@ -33,6 +36,8 @@ class Texture {
   uint8_t* data() { return _pixels.data(); }
   void MarkChanged() { ++_version; }
   uint64_t version() const { return _version; }
+  // Identifies the texture to the renderer's GPU copies (a copy of a texture is a new texture).
+  uint64_t id() const { return _id; }
 
  private:
   int _width;
@@ -40,6 +45,7 @@ class Texture {
   std::string _name;
   std::vector<uint8_t> _pixels;
   uint64_t _version = 1;
+  uint64_t _id;
 };
 
 }  // namespace Platform

@@ -1,0 +1,358 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/Log.h"
+#include "platform/content/BuildList.h"
+#include "platform/render/BlobShadow.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextureLibrary.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+
+namespace Platform {
+
+namespace {
+
+// Quads per batch; four corners each with 16-bit indices.
+constexpr std::size_t kMaxBatchQuads = 16384;
+constexpr int kShadowQueue = 2500;
+
+bool Running(const Behaviour& behaviour) { return behaviour.enabled() && behaviour.created(); }
+
+Vector3 Column(const Matrix4x4& m, int column) { return {m(0, column), m(1, column), m(2, column)}; }
+
+float MaxScale(const Matrix4x4& m) {
+  return std::sqrt(std::max({Column(m, 0).SqrMagnitude(), Column(m, 1).SqrMagnitude(), Column(m, 2).SqrMagnitude()}));
+}
+
+// The six planes of the view volume (Gribb and Hartmann), pointing inwards.
+struct Frustum {
+  float planes[6][4];
+
+  explicit Frustum(const Matrix4x4& vp) {
+    for (int i = 0; i < 3; ++i) {
+      for (int sign = 0; sign < 2; ++sign) {
+        float* p = planes[i * 2 + sign];
+        float s = sign == 0 ? 1.0f : -1.0f;
+        for (int c = 0; c < 4; ++c) p[c] = vp(3, c) + s * vp(i, c);
+        float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        if (length > 0)
+          for (float& v : planes[i * 2 + sign]) v /= length;
+      }
+    }
+  }
+
+  bool Sees(const Vector3& center, float radius) const {
+    for (const auto& p : planes)
+      if (p[0] * center.x + p[1] * center.y + p[2] * center.z + p[3] < -radius) return false;
+    return true;
+  }
+};
+
+}  // namespace
+
+uint32_t QuadVertex::Pack(const Color& c) {
+  auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return byte(c.r) | (byte(c.g) << 8) | (byte(c.b) << 16) | (byte(c.a) << 24);
+}
+
+RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<RenderBackend> backend)
+    : _engine(engine), _backend(std::move(backend)) {
+  QC_ASSERT(_backend != nullptr, "RenderSystem needs a backend: pass a NullBackend for headless runs");
+  _quadVertices.reserve(1024);
+  ReadSettings();
+}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::OnSceneLoaded(Scene&) { ReadSettings(); }
+
+void RenderSystem::ReadSettings() {
+  std::string error;
+  RenderSettings read;
+  if (!read.Read(_engine.buildList().rendering, "build.json", error)) {
+    Log::Error(error);
+    return;
+  }
+  _settings = read;
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path, std::string& error) {
+  std::vector<uint8_t> pixels;
+  int width = 0, height = 0;
+  if (!ReadPixels(pixels, width, height)) {
+    error = std::string("the ") + _backend->name() + " renderer keeps no pixels to save";
+    return false;
+  }
+  return Screenshot::WritePng(path, pixels, width, height, error);
+}
+
+void RenderSystem::Render() {
+  _stats = {};
+  int width = 0, height = 0;
+  if (!_backend->BeginFrame(width, height)) return;
+  if (width != Screen::width() || height != Screen::height()) Screen::SetSize(width, height);
+
+  _cameras.clear();
+  _light = nullptr;
+  _meshes.clear();
+  _sprites.clear();
+  _shadows.clear();
+  _particles.clear();
+  const Matrix4x4 identity;
+  for (SceneObject* root : _engine.keptAcrossScenes().rootObjects()) Collect(*root, identity);
+  for (const auto& scene : _engine.loadedScenes())
+    if (scene->live())
+      for (SceneObject* root : scene->rootObjects()) Collect(*root, identity);
+
+  // Insertion sort: a handful of cameras, and no allocation.
+  for (std::size_t i = 1; i < _cameras.size(); ++i)
+    for (std::size_t j = i; j > 0 && _cameras[j - 1]->depth > _cameras[j]->depth; --j)
+      std::swap(_cameras[j - 1], _cameras[j]);
+  for (const Camera* camera : _cameras) DrawCamera(*camera, width, height);
+
+  DrawOverlay(width, height);
+  _backend->EndFrame();
+}
+
+void RenderSystem::Collect(SceneObject& object, const Matrix4x4& parent) {
+  if (!object.activeInHierarchy()) return;
+  const Transform& t = object.transform();
+  const Matrix4x4 model = parent * Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+  const int layer = object.layer();
+  for (const auto& owned : object.components()) {
+    Component* component = owned.get();
+    if (auto* renderer = dynamic_cast<Renderer*>(component)) {
+      if (!Running(*renderer)) continue;
+      if (auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer)) {
+        if (auto* filter = object.GetComponent<MeshFilter>(); filter && filter->mesh())
+          AddMesh(*meshRenderer, filter->mesh().get(), meshRenderer->sharedMaterials(), -1, layer, model);
+      } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(renderer)) {
+        if (skinned->mesh) AddMesh(*skinned, skinned->mesh.get(), skinned->sharedMaterials(), 0, layer, model);
+        std::size_t bones = std::min(skinned->bones.size(), skinned->boneMeshes.size());
+        for (std::size_t i = 0; i < bones; ++i) {
+          const Transform* bone = skinned->bones[i].Get();
+          const Mesh* mesh = skinned->boneMeshes[i].get();
+          if (!bone || !mesh || !bone->sceneObject().activeInHierarchy()) continue;
+          int material = i < skinned->boneMaterials.size() ? skinned->boneMaterials[i] : 0;
+          AddMesh(*skinned, mesh, skinned->sharedMaterials(), material, layer, bone->localToWorldMatrix());
+        }
+      } else if (dynamic_cast<SpriteRenderer*>(renderer)) {
+        _sprites.push_back({renderer, layer, model});
+      }
+    } else if (auto* camera = dynamic_cast<Camera*>(component)) {
+      if (Running(*camera)) _cameras.push_back(camera);
+    } else if (auto* shadow = dynamic_cast<BlobShadow*>(component)) {
+      if (Running(*shadow)) _shadows.push_back({shadow, layer, model});
+    } else if (auto* particles = dynamic_cast<ParticleSystem*>(component)) {
+      if (Running(*particles) && particles->particleCount() > 0) _particles.push_back({particles, layer, model});
+    } else if (auto* light = dynamic_cast<Light*>(component)) {
+      if (!_light && Running(*light)) _light = light;
+    }
+  }
+  for (Transform* child : t.children()) Collect(child->sceneObject(), model);
+}
+
+void RenderSystem::AddMesh(const Renderer& renderer, const Mesh* mesh,
+                           const std::vector<std::shared_ptr<Material>>& materials, int materialIndex, int layer,
+                           const Matrix4x4& model) {
+  if (materials.empty() || mesh->triangles().empty()) return;
+  if (!mesh->Valid()) return;
+  const Bounds& bounds = mesh->bounds();
+  MeshItem item{&renderer, mesh, &materials, materialIndex, layer, model, model.MultiplyPoint3x4(bounds.center),
+                bounds.extents.Magnitude() * MaxScale(model)};
+  _meshes.push_back(item);
+}
+
+void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
+  ++_stats.cameras;
+  CameraSetup setup;
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  setup.view = camera.worldToCameraMatrix();
+  setup.projection = Camera::Perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
+  setup.viewProjection = setup.projection * setup.view;
+  setup.width = width;
+  setup.height = height;
+  setup.clearFlags = camera.clearFlags;
+  setup.background = camera.backgroundColor;
+  setup.ambient = _settings.ambientColor;
+  if (_light) {
+    setup.toLight = -_light->transform().forward().Normalized();
+    setup.lightColor = _light->color * _light->intensity;
+  }
+  _backend->BeginCamera(setup);
+
+  const Frustum frustum(setup.viewProjection);
+  const Vector3 eye = camera.transform().position();
+  const Vector3 cameraRight = camera.transform().right();
+  const Vector3 cameraUp = camera.transform().up();
+  _opaque.clear();
+  _transparent.clear();
+  uint32_t order = 0;
+  auto distance = [&](const Vector3& at) { return (at - eye).SqrMagnitude(); };
+
+  for (std::size_t i = 0; i < _meshes.size(); ++i) {
+    const MeshItem& item = _meshes[i];
+    if (!camera.DrawsLayer(item.layer) || !frustum.Sees(item.center, item.radius)) {
+      ++_stats.meshesCulled;
+      continue;
+    }
+    const auto& materials = *item.materials;
+    auto add = [&](const Material* material) {
+      if (!material) return;
+      DrawItem draw{material->queue(), distance(item.center), order++, static_cast<uint32_t>(i), material, Kind::Mesh};
+      (material->transparent ? _transparent : _opaque).push_back(draw);
+    };
+    if (item.materialIndex < 0) {
+      for (const auto& material : materials) add(material.get());
+    } else {
+      add(materials[static_cast<std::size_t>(std::clamp(item.materialIndex, 0, static_cast<int>(materials.size()) - 1))]
+              .get());
+    }
+  }
+  for (std::size_t i = 0; i < _shadows.size(); ++i)
+    if (camera.DrawsLayer(_shadows[i].layer))
+      _transparent.push_back({kShadowQueue, distance(Column(_shadows[i].model, 3)), order++, static_cast<uint32_t>(i),
+                              nullptr, Kind::Shadow});
+  for (std::size_t i = 0; i < _sprites.size(); ++i) {
+    if (!camera.DrawsLayer(_sprites[i].layer)) continue;
+    auto* sprite = static_cast<const SpriteRenderer*>(_sprites[i].source);
+    _transparent.push_back({Material::kTransparentQueue + sprite->sortingOrder, distance(Column(_sprites[i].model, 3)),
+                            order++, static_cast<uint32_t>(i), nullptr, Kind::Sprite});
+  }
+  for (std::size_t i = 0; i < _particles.size(); ++i)
+    if (camera.DrawsLayer(_particles[i].layer))
+      _transparent.push_back({Material::kTransparentQueue, distance(Column(_particles[i].model, 3)), order++,
+                              static_cast<uint32_t>(i), nullptr, Kind::Particles});
+
+  // Front to back saves shading hidden surfaces; back to front is what blending needs. The order
+  // of collection breaks ties, so equal distances never swap between frames.
+  std::sort(_opaque.begin(), _opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.order < b.order;
+  });
+  std::sort(_transparent.begin(), _transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.distance != b.distance) return a.distance > b.distance;
+    return a.order < b.order;
+  });
+  for (const DrawItem& item : _opaque) EmitItem(item, setup, cameraRight, cameraUp);
+  for (const DrawItem& item : _transparent) EmitItem(item, setup, cameraRight, cameraUp);
+  FlushQuads();
+}
+
+void RenderSystem::EmitItem(const DrawItem& item, const CameraSetup& setup, const Vector3& cameraRight,
+                            const Vector3& cameraUp) {
+  switch (item.kind) {
+    case Kind::Mesh: {
+      FlushQuads();
+      const MeshItem& mesh = _meshes[item.index];
+      MeshDraw draw;
+      draw.mesh = mesh.mesh;
+      draw.material = item.material;
+      draw.model = mesh.model;
+      draw.modelViewProjection = setup.viewProjection * mesh.model;
+      draw.normalMatrix = mesh.model.Inverse().Transpose();
+      _backend->DrawMesh(draw);
+      ++_stats.drawCalls;
+      ++_stats.meshesDrawn;
+      _stats.triangles += static_cast<int>(mesh.mesh->triangles().size() / 3);
+      return;
+    }
+    case Kind::Shadow: {
+      const QuadItem& quad = _shadows[item.index];
+      auto* shadow = static_cast<const BlobShadow*>(quad.source);
+      Vector3 at = Column(quad.model, 3) + Vector3(0, shadow->height, 0);
+      float r = shadow->radius;
+      const Vector3 corners[4] = {at + Vector3(-r, 0, -r), at + Vector3(r, 0, -r), at + Vector3(r, 0, r),
+                                  at + Vector3(-r, 0, r)};
+      static const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      PushQuad(corners, uv, QuadVertex::Pack(Color(1, 1, 1, shadow->opacity)), TextureLibrary::Get("blob").get(), false,
+               UiDrawList::kNoClip);
+      return;
+    }
+    case Kind::Sprite: {
+      const QuadItem& quad = _sprites[item.index];
+      auto* sprite = static_cast<const SpriteRenderer*>(quad.source);
+      float hx = sprite->size.x * 0.5f, hy = sprite->size.y * 0.5f;
+      const Vector3 corners[4] = {quad.model.MultiplyPoint3x4({-hx, -hy, 0}), quad.model.MultiplyPoint3x4({hx, -hy, 0}),
+                                  quad.model.MultiplyPoint3x4({hx, hy, 0}), quad.model.MultiplyPoint3x4({-hx, hy, 0})};
+      static const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      PushQuad(corners, uv, QuadVertex::Pack(sprite->color), sprite->sprite.get(), false, UiDrawList::kNoClip);
+      return;
+    }
+    case Kind::Particles: {
+      auto* system = static_cast<const ParticleSystem*>(_particles[item.index].source);
+      static const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      const Texture* texture = system->texture.get();
+      for (int i = 0; i < system->particleCount(); ++i) {
+        const ParticleSystem::Particle& p = system->particles()[i];
+        float half = system->SizeAt(p) * 0.5f;
+        Vector3 r = cameraRight * half, u = cameraUp * half;
+        const Vector3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u};
+        PushQuad(corners, uv, QuadVertex::Pack(system->ColorAt(p)), texture, false, UiDrawList::kNoClip);
+      }
+      return;
+    }
+  }
+}
+
+void RenderSystem::PushQuad(const Vector3 (&corners)[4], const Vector2 (&uv)[4], uint32_t color,
+                            const Texture* texture, bool overlay, const ScreenRect& clip) {
+  bool sameClip = _batchClip.x == clip.x && _batchClip.y == clip.y && _batchClip.width == clip.width &&
+                  _batchClip.height == clip.height;
+  if (!_quadVertices.empty() &&
+      (texture != _batchTexture || overlay != _batchOverlay || !sameClip || _quadVertices.size() >= kMaxBatchQuads * 4))
+    FlushQuads();
+  _batchTexture = texture;
+  _batchOverlay = overlay;
+  _batchClip = clip;
+  for (int k = 0; k < 4; ++k) _quadVertices.push_back({corners[k], uv[k], color});
+  ++_stats.quads;
+}
+
+void RenderSystem::FlushQuads() {
+  if (_quadVertices.empty()) return;
+  QuadDraw draw;
+  draw.vertices = _quadVertices.data();
+  draw.quadCount = _quadVertices.size() / 4;
+  draw.texture = _batchTexture;
+  draw.overlay = _batchOverlay;
+  draw.clip = _batchClip;
+  _backend->DrawQuads(draw);
+  ++_stats.drawCalls;
+  _quadVertices.clear();
+}
+
+void RenderSystem::DrawOverlay(int width, int height) {
+  UiDrawSource* source = _uiSource ? _uiSource : _engine.FindSubsystem<UiDrawSource>();
+  if (!source) return;
+  _ui.Clear();
+  source->BuildUiDrawList(_ui, width, height);
+  if (_ui.empty()) return;
+  _backend->BeginOverlay(width, height);
+  for (const UiQuad& quad : _ui.quads()) {
+    if (quad.clip.width <= 0 || quad.clip.height <= 0 || quad.color.a <= 0) continue;
+    const Vector3 corners[4] = {{quad.position[0].x, quad.position[0].y, 0}, {quad.position[1].x, quad.position[1].y, 0},
+                                {quad.position[2].x, quad.position[2].y, 0}, {quad.position[3].x, quad.position[3].y, 0}};
+    const Vector2 uv[4] = {quad.uv[0], quad.uv[1], quad.uv[2], quad.uv[3]};
+    PushQuad(corners, uv, QuadVertex::Pack(quad.color), quad.texture, true, quad.clip);
+    ++_stats.uiQuads;
+  }
+  FlushQuads();
+}
+
+}  // namespace Platform

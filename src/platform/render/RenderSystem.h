@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/Matrix4x4.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderStats.h"
+#include "platform/render/UiDrawList.h"
+#include "platform/scene/Engine.h"
+
+namespace Platform {
+
+class BlobShadow;
+class Camera;
+class Light;
+class Material;
+class Mesh;
+class ParticleSystem;
+class Renderer;
+class SpriteRenderer;
+class Texture;
+
+// Draws the scene at the end of each frame (the engine's render step): every enabled camera in
+// depth order, its opaque surfaces front to back, then blob shadows, transparent surfaces,
+// sprites and particles back to front, then the UI over everything. Walks the live scenes each
+// frame (nothing to register or forget); all of its working storage is kept between frames, so a
+// steady scene renders without allocating.
+class RenderSystem final : public Subsystem {
+ public:
+  RenderSystem(Engine& engine, std::unique_ptr<RenderBackend> backend);
+  ~RenderSystem() override;
+
+  void OnRender() override { Render(); }
+  void OnSceneLoaded(Scene& scene) override;
+  // Draws one frame now.
+  void Render();
+
+  RenderBackend& backend() { return *_backend; }
+  const RenderStats& stats() const { return _stats; }
+  RenderSettings& settings() { return _settings; }
+  // Re-reads the build list's rendering settings (done at each scene load).
+  void ReadSettings();
+
+  // The UI to draw over the cameras. Without one the renderer asks the engine for a subsystem
+  // that implements UiDrawSource.
+  void SetUiSource(UiDrawSource* source) { _uiSource = source; }
+
+  // The last frame's pixels (RGBA8 rows from the top), when the backend keeps them.
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    return _backend->ReadPixels(rgba, width, height);
+  }
+  // Writes the last frame as a PNG; false with `error` when there are no pixels or the file fails.
+  bool SaveScreenshot(const std::string& path, std::string& error);
+
+ private:
+  struct MeshItem {
+    const Renderer* renderer;
+    const Mesh* mesh;
+    const std::vector<std::shared_ptr<Material>>* materials;
+    int materialIndex;  // -1: one pass per material
+    int layer;
+    Matrix4x4 model;
+    Vector3 center;
+    float radius;
+  };
+  struct QuadItem {
+    const void* source;
+    int layer;
+    Matrix4x4 model;
+  };
+  enum class Kind : uint8_t { Mesh, Sprite, Shadow, Particles };
+  struct DrawItem {
+    int queue;
+    float distance;
+    uint32_t order;
+    uint32_t index;
+    const Material* material;
+    Kind kind;
+  };
+
+  void Collect(SceneObject& object, const Matrix4x4& parent);
+  void AddMesh(const Renderer& renderer, const Mesh* mesh, const std::vector<std::shared_ptr<Material>>& materials,
+               int materialIndex, int layer, const Matrix4x4& model);
+  void DrawCamera(const Camera& camera, int width, int height);
+  void DrawOverlay(int width, int height);
+  void EmitItem(const DrawItem& item, const CameraSetup& setup, const Vector3& cameraRight, const Vector3& cameraUp);
+  void PushQuad(const Vector3 (&corners)[4], const Vector2 (&uv)[4], uint32_t color, const Texture* texture,
+                bool overlay, const ScreenRect& clip);
+  void FlushQuads();
+
+  Engine& _engine;
+  std::unique_ptr<RenderBackend> _backend;
+  RenderSettings _settings;
+  RenderStats _stats;
+  UiDrawSource* _uiSource = nullptr;
+  UiDrawList _ui;
+
+  std::vector<Camera*> _cameras;
+  const Light* _light = nullptr;
+  std::vector<MeshItem> _meshes;
+  std::vector<QuadItem> _sprites;
+  std::vector<QuadItem> _shadows;
+  std::vector<QuadItem> _particles;
+  std::vector<DrawItem> _opaque;
+  std::vector<DrawItem> _transparent;
+
+  std::vector<QuadVertex> _quadVertices;
+  const Texture* _batchTexture = nullptr;
+  bool _batchOverlay = false;
+  ScreenRect _batchClip = UiDrawList::kNoClip;
+};
+
+}  // namespace Platform

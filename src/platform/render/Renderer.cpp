@@ -1,0 +1,24 @@
+#include "platform/render/Renderer.h"
+
+namespace Platform {
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+  if (_materials.empty())
+    _materials.push_back(std::move(material));
+  else
+    _materials[0] = std::move(material);
+  _ownsFirst = false;
+}
+
+Material& Renderer::material() {
+  if (_materials.empty()) {
+    _materials.push_back(std::make_shared<Material>());
+    _ownsFirst = true;
+  } else if (!_ownsFirst || !_materials[0]) {
+    _materials[0] = _materials[0] ? std::make_shared<Material>(*_materials[0]) : std::make_shared<Material>();
+    _ownsFirst = true;
+  }
+  return *_materials[0];
+}
+
+}  // namespace Platform

@@ -1,0 +1,160 @@
+#include "platform/render/TextureLibrary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/math/Mathf.h"
+
+namespace Platform {
+
+namespace {
+
+float Smooth(float edge0, float edge1, float x) {
+  float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+  return t * t * (3.0f - 2.0f * t);
+}
+
+// Calls shade(u, v) at each texel centre (u, v in 0..1) and stores the colour.
+template <class Shade>
+std::shared_ptr<Texture> Paint(const char* name, int width, int height, Shade shade) {
+  auto texture = std::make_shared<Texture>(width, height, name);
+  uint8_t* out = texture->data();
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+      float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+      Color c = shade(u, v);
+      for (float channel : {c.r, c.g, c.b, c.a})
+        *out++ = static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+    }
+  }
+  texture->MarkChanged();
+  return texture;
+}
+
+float RoundedBoxDistance(float px, float py, float halfX, float halfY, float radius) {
+  float qx = std::fabs(px) - (halfX - radius), qy = std::fabs(py) - (halfY - radius);
+  float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+  return outside + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+std::shared_ptr<Texture> Make(const std::string& name) {
+  if (name == "white") return Paint("white", 1, 1, [](float, float) { return Color::White(); });
+  if (name == "transition") {
+    const Color dark(0.08f, 0.09f, 0.13f, 1.0f);
+    return Paint("transition", 512, 512, [&](float u, float v) {
+      float r = std::hypot(u - 0.5f, v - 0.5f);
+      Color c = dark;
+      c.a = Smooth(0.40f, 0.41f, r);  // the see-through circle, with a 5-texel soft edge
+      return c;
+    });
+  }
+  if (name == "cone") {
+    return Paint("cone", 64, 128, [](float u, float v) {
+      // v is the distance from the apex; u runs across the fan (the projection keeps 0.5 central).
+      float along = 1.0f - 0.75f * v;
+      float rim = 1.0f - Smooth(0.92f, 1.0f, v);
+      float side = 1.0f - 0.25f * std::fabs(u - 0.5f) * 2.0f;
+      return Color(1, 1, 1, std::clamp(along * rim * side, 0.0f, 1.0f));
+    });
+  }
+  if (name == "footprint") {
+    return Paint("footprint", 32, 64, [](float u, float v) {
+      // Sole and heel: two ellipses along v.
+      auto ellipse = [](float x, float y, float cx, float cy, float rx, float ry) {
+        float d = std::hypot((x - cx) / rx, (y - cy) / ry);
+        return 1.0f - Smooth(0.85f, 1.0f, d);
+      };
+      float sole = ellipse(u, v, 0.5f, 0.66f, 0.36f, 0.30f);
+      float heel = ellipse(u, v, 0.5f, 0.20f, 0.30f, 0.16f);
+      return Color(0.12f, 0.12f, 0.16f, std::max(sole, heel) * 0.85f);
+    });
+  }
+  if (name == "cash") {
+    return Paint("cash", 64, 64, [](float u, float v) {
+      float px = (u - 0.5f) * 64.0f, py = (v - 0.5f) * 64.0f;
+      float note = RoundedBoxDistance(px, py, 30.0f, 19.0f, 4.0f);
+      float alpha = 1.0f - Smooth(-0.5f, 0.5f, note);
+      Color c(0.30f, 0.72f, 0.38f, alpha);
+      float inner = RoundedBoxDistance(px, py, 25.0f, 14.0f, 3.0f);
+      if (std::fabs(inner) < 1.2f) c = Color(0.86f, 0.96f, 0.86f, alpha);
+      float coin = std::hypot(px, py);
+      if (coin < 8.0f) c = Color(0.86f, 0.96f, 0.86f, alpha);
+      if (coin < 5.5f) c = Color(0.22f, 0.58f, 0.30f, alpha);
+      return c;
+    });
+  }
+  if (name == "blob") {
+    return Paint("blob", 64, 64, [](float u, float v) {
+      float r = std::hypot(u - 0.5f, v - 0.5f) * 2.0f;
+      float a = 1.0f - Smooth(0.0f, 1.0f, r);
+      return Color(0, 0, 0, a * a);
+    });
+  }
+  if (name == "particle") {
+    return Paint("particle", 32, 32, [](float u, float v) {
+      float r = std::hypot(u - 0.5f, v - 0.5f) * 2.0f;
+      return Color(1, 1, 1, 1.0f - Smooth(0.4f, 1.0f, r));
+    });
+  }
+  if (name == "circle") {
+    return Paint("circle", 128, 128, [](float u, float v) {
+      float r = std::hypot(u - 0.5f, v - 0.5f) * 128.0f;
+      return Color(1, 1, 1, 1.0f - Smooth(62.0f, 63.5f, r));
+    });
+  }
+  if (name == "ring") {
+    return Paint("ring", 256, 256, [](float u, float v) {
+      float r = std::hypot(u - 0.5f, v - 0.5f) * 256.0f;
+      float outer = 1.0f - Smooth(125.0f, 127.0f, r);
+      float inner = Smooth(113.0f, 115.0f, r);
+      return Color(1, 1, 1, outer * inner);
+    });
+  }
+  if (name == "rounded") {
+    return Paint("rounded", 64, 64, [](float u, float v) {
+      float d = RoundedBoxDistance((u - 0.5f) * 64.0f, (v - 0.5f) * 64.0f, 32.0f, 32.0f, 16.0f);
+      return Color(1, 1, 1, 1.0f - Smooth(-1.0f, 0.0f, d));
+    });
+  }
+  if (name == "grid") {
+    auto texture = Paint("grid", 64, 64, [](float u, float v) {
+      float edge = std::min(std::min(u, 1.0f - u), std::min(v, 1.0f - v)) * 64.0f;
+      float line = 1.0f - Smooth(0.5f, 1.5f, edge);
+      float shade = 1.0f - 0.07f * line;
+      return Color(shade, shade, shade, 1.0f);
+    });
+    texture->wrap = TextureWrap::Repeat;
+    return texture;
+  }
+  return nullptr;
+}
+
+std::map<std::string, std::shared_ptr<Texture>>& Cache() {
+  static std::map<std::string, std::shared_ptr<Texture>> cache;
+  return cache;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> TextureLibrary::Get(const std::string& name) {
+  auto& cache = Cache();
+  if (auto at = cache.find(name); at != cache.end()) return at->second;
+  auto texture = Make(name);
+  if (texture) cache[name] = texture;
+  return texture;
+}
+
+bool TextureLibrary::Has(const std::string& name) {
+  const auto& names = Names();
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+const std::vector<std::string>& TextureLibrary::Names() {
+  static const std::vector<std::string> names = {"white", "transition", "cone",   "footprint", "cash", "blob",
+                                                 "particle", "circle",   "ring",   "rounded",   "grid"};
+  return names;
+}
+
+}  // namespace Platform

@@ -1,0 +1,174 @@
+#include "platform/render/gl/EglOffscreenTarget.h"
+
+#include "platform/render/gl/DriverAllocationScope.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace Platform {
+
+namespace {
+
+std::string EglError(const char* what) {
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%04x", static_cast<unsigned>(eglGetError()));
+  return std::string(what) + " failed (EGL error " + code + ")";
+}
+
+bool HasExtension(const char* list, const char* name) {
+  if (!list) return false;
+  std::size_t length = std::strlen(name);
+  for (const char* at = list; (at = std::strstr(at, name)) != nullptr; at += length)
+    if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<EglOffscreenTarget> EglOffscreenTarget::Create(int width, int height, std::string& error) {
+  DriverAllocationScope driver;
+  std::unique_ptr<EglOffscreenTarget> target(new EglOffscreenTarget());
+  target->_width = width;
+  target->_height = height;
+
+  EGLDisplay display = EGL_NO_DISPLAY;
+  bool surfaceless = false;
+  const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+  if (HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (getPlatformDisplay) {
+      display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+      surfaceless = display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr);
+      if (!surfaceless) display = EGL_NO_DISPLAY;
+    }
+  }
+  if (display == EGL_NO_DISPLAY) {
+    display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) {
+      error = EglError("no EGL display (neither surfaceless nor default): eglInitialize");
+      return nullptr;
+    }
+  }
+  target->_display = display;
+  if (!eglBindAPI(EGL_OPENGL_ES_API)) {
+    error = EglError("eglBindAPI(OpenGL ES)");
+    return nullptr;
+  }
+  const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+                                     EGL_RED_SIZE,        8,                   EGL_GREEN_SIZE,   8,
+                                     EGL_BLUE_SIZE,       8,                   EGL_NONE};
+  EGLConfig config = nullptr;
+  EGLint count = 0;
+  if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count == 0) {
+    error = EglError("no EGL configuration for OpenGL ES 3: eglChooseConfig");
+    return nullptr;
+  }
+  const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
+  if (context == EGL_NO_CONTEXT) {
+    error = EglError("eglCreateContext(OpenGL ES 3.0)");
+    return nullptr;
+  }
+  target->_context = context;
+  const char* displayExtensions = eglQueryString(display, EGL_EXTENSIONS);
+  if (!surfaceless || !HasExtension(displayExtensions, "EGL_KHR_surfaceless_context")) {
+    // Drawing goes to our own framebuffer; the pbuffer only makes the context current.
+    const EGLint surfaceAttributes[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+    EGLSurface surface = eglCreatePbufferSurface(display, config, surfaceAttributes);
+    if (surface == EGL_NO_SURFACE) {
+      error = EglError("eglCreatePbufferSurface");
+      return nullptr;
+    }
+    target->_surface = surface;
+  }
+  if (!target->MakeCurrent()) {
+    error = EglError("eglMakeCurrent");
+    return nullptr;
+  }
+  if (!target->CreateFramebuffers(error)) return nullptr;
+  return target;
+}
+
+EglOffscreenTarget::~EglOffscreenTarget() {
+  if (_display) {
+    if (_context && MakeCurrent()) DeleteFramebuffers();
+    eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (_surface) eglDestroySurface(_display, _surface);
+    if (_context) eglDestroyContext(_display, _context);
+    // The display stays initialised: EGL displays are shared by the whole process, and Mesa
+    // unloads its driver on eglTerminate, which would hide the driver's own allocations from the
+    // leak checker's suppressions.
+  }
+}
+
+bool EglOffscreenTarget::MakeCurrent() {
+  EGLSurface surface = _surface ? static_cast<EGLSurface>(_surface) : EGL_NO_SURFACE;
+  return eglMakeCurrent(_display, surface, surface, _context) == EGL_TRUE;
+}
+
+bool EglOffscreenTarget::CreateFramebuffers(std::string& error) {
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  _samples = std::min(4, static_cast<int>(maxSamples));
+
+  glGenRenderbuffers(1, &_colorBuffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, _colorBuffer);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, _width, _height);
+  glGenRenderbuffers(1, &_depthBuffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, _depthBuffer);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, _width, _height);
+  glGenFramebuffers(1, &_drawFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, _drawFramebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorBuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthBuffer);
+  GLenum drawStatus = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+
+  glGenRenderbuffers(1, &_resolveColor);
+  glBindRenderbuffer(GL_RENDERBUFFER, _resolveColor);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, _width, _height);
+  glGenFramebuffers(1, &_resolveFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, _resolveFramebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolveColor);
+  GLenum resolveStatus = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, _drawFramebuffer);
+  if (drawStatus != GL_FRAMEBUFFER_COMPLETE || resolveStatus != GL_FRAMEBUFFER_COMPLETE) {
+    error = "the offscreen framebuffer of " + std::to_string(_width) + " x " + std::to_string(_height) +
+            " pixels is incomplete";
+    return false;
+  }
+  return true;
+}
+
+void EglOffscreenTarget::DeleteFramebuffers() {
+  glDeleteFramebuffers(1, &_drawFramebuffer);
+  glDeleteFramebuffers(1, &_resolveFramebuffer);
+  glDeleteRenderbuffers(1, &_colorBuffer);
+  glDeleteRenderbuffers(1, &_depthBuffer);
+  glDeleteRenderbuffers(1, &_resolveColor);
+  _drawFramebuffer = _resolveFramebuffer = _colorBuffer = _depthBuffer = _resolveColor = 0;
+}
+
+bool EglOffscreenTarget::Resize(int width, int height) {
+  if (width == _width && height == _height) return true;
+  if (!MakeCurrent()) return false;
+  DeleteFramebuffers();
+  _width = width;
+  _height = height;
+  std::string error;
+  return CreateFramebuffers(error);
+}
+
+void EglOffscreenTarget::Present() {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _drawFramebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFramebuffer);
+  glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, _drawFramebuffer);
+}
+
+}  // namespace Platform

@@ -1,0 +1,477 @@
+#include "platform/render/gl/GlBackend.h"
+
+#include "platform/render/gl/DriverAllocationScope.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/base/Log.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
+#include "platform/render/TextureLibrary.h"
+
+namespace Platform {
+
+namespace {
+
+constexpr std::size_t kMaxQuads = 16384;
+
+const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uMvp;
+uniform mat4 uNormal;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  gl_Position = uMvp * vec4(aPosition, 1.0);
+  vNormal = mat3(uNormal) * aNormal;
+  vUv = aUv;
+}
+)";
+
+// Lambert with a soft wrap, so faces turned from the light keep some shape instead of going flat.
+const char* kMeshFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform float uLit;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+  vec4 color = texture(uTexture, vUv) * uColor;
+  if (uLit > 0.5) {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uToLight) * 0.85 + 0.15, 0.0);
+    color.rgb *= uAmbient + uLightColor * diffuse;
+  }
+  fragColor = color;
+}
+)";
+
+const char* kQuadVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMvp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  gl_Position = uMvp * vec4(aPosition, 1.0);
+  vUv = aUv;
+  vColor = aColor;
+}
+)";
+
+const char* kQuadFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+unsigned Compile(GLenum kind, const char* source, std::string& error) {
+  GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+unsigned Link(const char* vertex, const char* fragment, std::string& error) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+  if (!vs) return 0;
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    error = std::string("shader link: ") + log;
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+void SetScissor(const ScreenRect& clip, int width, int height) {
+  if (clip.x <= 0 && clip.y <= 0 && clip.x + clip.width >= static_cast<float>(width) &&
+      clip.y + clip.height >= static_cast<float>(height)) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  int x0 = std::clamp(static_cast<int>(clip.x), 0, width);
+  int y0 = std::clamp(static_cast<int>(clip.y), 0, height);
+  int x1 = std::clamp(static_cast<int>(clip.x + clip.width + 0.999f), 0, width);
+  int y1 = std::clamp(static_cast<int>(clip.y + clip.height + 0.999f), 0, height);
+  glScissor(x0, y0, x1 - x0, y1 - y0);
+}
+
+}  // namespace
+
+std::unique_ptr<GlBackend> GlBackend::Create(std::unique_ptr<GlTarget> target, std::string& error) {
+  DriverAllocationScope driver;
+  if (!target || !target->MakeCurrent()) {
+    error = "the GL context cannot be made current";
+    return nullptr;
+  }
+  std::unique_ptr<GlBackend> backend(new GlBackend(std::move(target)));
+  if (!backend->Initialise(error)) return nullptr;
+  return backend;
+}
+
+GlBackend::GlBackend(std::unique_ptr<GlTarget> target) : _target(std::move(target)) {
+  GpuResources::AddListener(*this);
+  _released.reserve(256);
+}
+
+GlBackend::~GlBackend() {
+  GpuResources::RemoveListener(*this);
+  if (_target && _target->MakeCurrent()) {
+    for (auto& [id, mesh] : _meshes) {
+      glDeleteVertexArrays(1, &mesh.vao);
+      glDeleteBuffers(1, &mesh.vertexBuffer);
+      glDeleteBuffers(1, &mesh.indexBuffer);
+    }
+    for (auto& [id, texture] : _textures) glDeleteTextures(1, &texture.name);
+    glDeleteVertexArrays(1, &_quadVao);
+    glDeleteBuffers(1, &_quadVertexBuffer);
+    glDeleteBuffers(1, &_quadIndexBuffer);
+    glDeleteProgram(_meshProgram.id);
+    glDeleteProgram(_quadProgram.id);
+  }
+}
+
+bool GlBackend::Initialise(std::string& error) {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  _description = std::string(version ? version : "?") + " (" + (renderer ? renderer : "?") + ")";
+  if (!version || std::strncmp(version, "OpenGL ES 3", 11) != 0) {
+    error = "an OpenGL ES 3 context is needed, found " + _description;
+    return false;
+  }
+  _meshProgram.id = Link(kMeshVertex, kMeshFragment, error);
+  _quadProgram.id = Link(kQuadVertex, kQuadFragment, error);
+  if (!_meshProgram.id || !_quadProgram.id) return false;
+  for (Program* p : {&_meshProgram, &_quadProgram}) {
+    p->mvp = glGetUniformLocation(p->id, "uMvp");
+    p->normal = glGetUniformLocation(p->id, "uNormal");
+    p->color = glGetUniformLocation(p->id, "uColor");
+    p->lit = glGetUniformLocation(p->id, "uLit");
+    p->toLight = glGetUniformLocation(p->id, "uToLight");
+    p->lightColor = glGetUniformLocation(p->id, "uLightColor");
+    p->ambient = glGetUniformLocation(p->id, "uAmbient");
+    p->texture = glGetUniformLocation(p->id, "uTexture");
+    glUseProgram(p->id);
+    glUniform1i(p->texture, 0);
+  }
+
+  std::vector<uint16_t> indices(kMaxQuads * 6);
+  for (std::size_t q = 0; q < kMaxQuads; ++q) {
+    // Both windings appear (sprites are seen from either side), so quads draw with culling off.
+    auto base = static_cast<uint16_t>(q * 4);
+    uint16_t* at = &indices[q * 6];
+    at[0] = base;
+    at[1] = static_cast<uint16_t>(base + 1);
+    at[2] = static_cast<uint16_t>(base + 2);
+    at[3] = base;
+    at[4] = static_cast<uint16_t>(base + 2);
+    at[5] = static_cast<uint16_t>(base + 3);
+  }
+  glGenVertexArrays(1, &_quadVao);
+  glBindVertexArray(_quadVao);
+  glGenBuffers(1, &_quadIndexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+               GL_STATIC_DRAW);
+  glGenBuffers(1, &_quadVertexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, _quadVertexBuffer);
+  _quadBufferBytes = 4096 * 4 * sizeof(QuadVertex);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quadBufferBytes), nullptr, GL_STREAM_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                        reinterpret_cast<const void*>(offsetof(QuadVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<const void*>(offsetof(QuadVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex),
+                        reinterpret_cast<const void*>(offsetof(QuadVertex, color)));
+  glBindVertexArray(0);
+
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  GLenum fault = glGetError();
+  if (fault != GL_NO_ERROR) {
+    error = "GL error " + std::to_string(fault) + " while setting up the renderer";
+    return false;
+  }
+  return true;
+}
+
+void GlBackend::FreeReleased() {
+  for (uint64_t id : _released) {
+    if (auto mesh = _meshes.find(id); mesh != _meshes.end()) {
+      glDeleteVertexArrays(1, &mesh->second.vao);
+      glDeleteBuffers(1, &mesh->second.vertexBuffer);
+      glDeleteBuffers(1, &mesh->second.indexBuffer);
+      _meshes.erase(mesh);
+    } else if (auto texture = _textures.find(id); texture != _textures.end()) {
+      glDeleteTextures(1, &texture->second.name);
+      _textures.erase(texture);
+    }
+  }
+  _released.clear();
+}
+
+bool GlBackend::BeginFrame(int& width, int& height) {
+  if (!_target->MakeCurrent()) return false;
+  FreeReleased();
+  _target->DrawableSize(_width, _height);
+  if (_width <= 0 || _height <= 0) return false;
+  width = _width;
+  height = _height;
+  glBindFramebuffer(GL_FRAMEBUFFER, _target->drawFramebuffer());
+  glViewport(0, 0, _width, _height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  return true;
+}
+
+void GlBackend::BeginCamera(const CameraSetup& camera) {
+  _camera = camera;
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  if (camera.clearFlags == CameraClearFlags::SolidColor) {
+    glClearColor(camera.background.r, camera.background.g, camera.background.b, camera.background.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (camera.clearFlags == CameraClearFlags::DepthOnly) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // Clockwise triangles face the viewer in this left-handed world, and stay clockwise on screen.
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+}
+
+const GlBackend::GpuMesh& GlBackend::Upload(const Mesh& mesh) {
+  GpuMesh& gpu = _meshes[mesh.id()];
+  if (gpu.vao != 0 && gpu.version == mesh.version()) return gpu;
+  if (gpu.vao == 0) {
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vertexBuffer);
+    glGenBuffers(1, &gpu.indexBuffer);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    constexpr GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+  } else {
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+  }
+  const auto& vertices = mesh.vertices();
+  const auto& normals = mesh.normals();
+  const auto& uv = mesh.uv();
+  _staging.resize(vertices.size() * 8);
+  float* out = _staging.data();
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    Vector3 n = normals.empty() ? Vector3::Up() : normals[i];
+    Vector2 t = uv.empty() ? Vector2() : uv[i];
+    *out++ = vertices[i].x;
+    *out++ = vertices[i].y;
+    *out++ = vertices[i].z;
+    *out++ = n.x;
+    *out++ = n.y;
+    *out++ = n.z;
+    *out++ = t.x;
+    *out++ = t.y;
+  }
+  std::size_t vertexBytes = _staging.size() * sizeof(float);
+  if (vertexBytes == gpu.vertexBytes) {
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), _staging.data());
+  } else {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), _staging.data(), GL_DYNAMIC_DRAW);
+    gpu.vertexBytes = vertexBytes;
+  }
+  const auto& triangles = mesh.triangles();
+  std::size_t indexBytes = triangles.size() * sizeof(uint32_t);
+  if (indexBytes == gpu.indexBytes) {
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), triangles.data());
+  } else {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), triangles.data(), GL_DYNAMIC_DRAW);
+    gpu.indexBytes = indexBytes;
+  }
+  gpu.indexCount = static_cast<int>(triangles.size());
+  gpu.version = mesh.version();
+  return gpu;
+}
+
+unsigned GlBackend::Bind(const Texture* texture) {
+  if (!texture) texture = TextureLibrary::Get("white").get();
+  GpuTexture& gpu = _textures[texture->id()];
+  glActiveTexture(GL_TEXTURE0);
+  if (gpu.name == 0) glGenTextures(1, &gpu.name);
+  glBindTexture(GL_TEXTURE_2D, gpu.name);
+  if (gpu.version != texture->version()) {
+    // Repeating textures (floor tiles) are seen at a slant from far away: they get mipmaps.
+    bool mipmaps = texture->wrap == TextureWrap::Repeat;
+    if (gpu.width == texture->width() && gpu.height == texture->height()) {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->width(), texture->height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                      texture->pixels().data());
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   texture->pixels().data());
+      gpu.width = texture->width();
+      gpu.height = texture->height();
+    }
+    GLint wrap = texture->wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    bool linear = texture->filter == TextureFilter::Linear;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
+                            : (linear ? GL_LINEAR : GL_NEAREST));
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    gpu.version = texture->version();
+  }
+  return gpu.name;
+}
+
+void GlBackend::DrawMesh(const MeshDraw& draw) {
+  const Material& material = *draw.material;
+  const GpuMesh& gpu = Upload(*draw.mesh);
+  glUseProgram(_meshProgram.id);
+  glUniformMatrix4fv(_meshProgram.mvp, 1, GL_FALSE, draw.modelViewProjection.m);
+  glUniformMatrix4fv(_meshProgram.normal, 1, GL_FALSE, draw.normalMatrix.m);
+  glUniform4f(_meshProgram.color, material.color.r, material.color.g, material.color.b, material.color.a);
+  glUniform1f(_meshProgram.lit, material.lit ? 1.0f : 0.0f);
+  glUniform3f(_meshProgram.toLight, _camera.toLight.x, _camera.toLight.y, _camera.toLight.z);
+  glUniform3f(_meshProgram.lightColor, _camera.lightColor.r, _camera.lightColor.g, _camera.lightColor.b);
+  glUniform3f(_meshProgram.ambient, _camera.ambient.r, _camera.ambient.g, _camera.ambient.b);
+  Bind(material.texture.get());
+  glEnable(GL_CULL_FACE);
+  if (material.transparent) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+  glBindVertexArray(gpu.vao);
+  glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+}
+
+void GlBackend::DrawQuads(const QuadDraw& draw) {
+  if (draw.quadCount == 0) return;
+  std::size_t quads = std::min(draw.quadCount, kMaxQuads);
+  std::size_t bytes = quads * 4 * sizeof(QuadVertex);
+  glUseProgram(_quadProgram.id);
+  const Matrix4x4& mvp = draw.overlay ? _overlayProjection : _camera.viewProjection;
+  glUniformMatrix4fv(_quadProgram.mvp, 1, GL_FALSE, mvp.m);
+  Bind(draw.texture);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  if (draw.overlay) {
+    glDisable(GL_DEPTH_TEST);
+    SetScissor(draw.clip, _width, _height);
+  } else {
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glBindVertexArray(_quadVao);
+  glBindBuffer(GL_ARRAY_BUFFER, _quadVertexBuffer);
+  if (bytes > _quadBufferBytes) {
+    _quadBufferBytes = bytes;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quadBufferBytes), nullptr, GL_STREAM_DRAW);
+  } else {
+    // Orphaning: the driver hands out fresh storage instead of waiting for the previous draw.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quadBufferBytes), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), draw.vertices);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
+  glBindVertexArray(0);
+}
+
+void GlBackend::BeginOverlay(int width, int height) {
+  // Pixels with the origin at the bottom-left, as the UI lays them out.
+  _overlayProjection = Matrix4x4::Zero();
+  _overlayProjection(0, 0) = 2.0f / static_cast<float>(width);
+  _overlayProjection(1, 1) = 2.0f / static_cast<float>(height);
+  _overlayProjection(2, 2) = -1.0f;
+  _overlayProjection(0, 3) = -1.0f;
+  _overlayProjection(1, 3) = -1.0f;
+  _overlayProjection(3, 3) = 1.0f;
+}
+
+void GlBackend::EndFrame() {
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  _target->Present();
+}
+
+bool GlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+  if (!_target->MakeCurrent() || _width <= 0 || _height <= 0) return false;
+  width = _width;
+  height = _height;
+  rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _target->readFramebuffer());
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, _target->drawFramebuffer());
+  // GL counts rows from the bottom; pictures from the top.
+  std::size_t row = static_cast<std::size_t>(width) * 4;
+  std::vector<uint8_t> swap(row);
+  for (int y = 0; y < height / 2; ++y) {
+    uint8_t* a = &rgba[static_cast<std::size_t>(y) * row];
+    uint8_t* b = &rgba[static_cast<std::size_t>(height - 1 - y) * row];
+    std::memcpy(swap.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, swap.data(), row);
+  }
+  return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace Platform

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/GpuResource.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/gl/GlTarget.h"
+
+namespace Platform {
+
+// The renderer on the common subset of OpenGL ES 3.0 and WebGL 2: two small shader programs (lit
+// or unlit meshes; textured, coloured quads), meshes and textures uploaded on first use and again
+// when their version changes (in place when the size is unchanged), quads streamed through one
+// buffer.
+class GlBackend final : public RenderBackend, private GpuResourceListener {
+ public:
+  // nullptr with `error` when the target's context cannot run the renderer.
+  static std::unique_ptr<GlBackend> Create(std::unique_ptr<GlTarget> target, std::string& error);
+  ~GlBackend() override;
+
+  const char* name() const override { return "OpenGL ES"; }
+  bool BeginFrame(int& width, int& height) override;
+  void BeginCamera(const CameraSetup& camera) override;
+  void DrawMesh(const MeshDraw& draw) override;
+  void DrawQuads(const QuadDraw& draw) override;
+  void BeginOverlay(int width, int height) override;
+  void EndFrame() override;
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+
+  GlTarget& target() { return *_target; }
+  // "OpenGL ES 3.2 Mesa ... (llvmpipe)": what the context runs on.
+  const std::string& description() const { return _description; }
+
+ private:
+  struct GpuMesh {
+    unsigned vao = 0;
+    unsigned vertexBuffer = 0;
+    unsigned indexBuffer = 0;
+    std::size_t vertexBytes = 0;
+    std::size_t indexBytes = 0;
+    int indexCount = 0;
+    uint64_t version = 0;
+  };
+  struct GpuTexture {
+    unsigned name = 0;
+    int width = 0;
+    int height = 0;
+    uint64_t version = 0;
+  };
+  struct Program {
+    unsigned id = 0;
+    int mvp = -1, model = -1, normal = -1, color = -1, lit = -1, toLight = -1, lightColor = -1, ambient = -1,
+        texture = -1;
+  };
+
+  explicit GlBackend(std::unique_ptr<GlTarget> target);
+  bool Initialise(std::string& error);
+  void OnGpuResourceReleased(uint64_t id) override { _released.push_back(id); }
+  void FreeReleased();
+  const GpuMesh& Upload(const Mesh& mesh);
+  unsigned Bind(const Texture* texture);
+
+  std::unique_ptr<GlTarget> _target;
+  std::string _description;
+  Program _meshProgram;
+  Program _quadProgram;
+  unsigned _quadVao = 0;
+  unsigned _quadVertexBuffer = 0;
+  unsigned _quadIndexBuffer = 0;
+  std::size_t _quadBufferBytes = 0;
+  int _width = 0;
+  int _height = 0;
+  CameraSetup _camera;
+  Matrix4x4 _overlayProjection;
+  std::unordered_map<uint64_t, GpuMesh> _meshes;
+  std::unordered_map<uint64_t, GpuTexture> _textures;
+  std::vector<uint64_t> _released;
+  std::vector<float> _staging;
+};
+
+}  // namespace Platform

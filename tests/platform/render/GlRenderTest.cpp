@@ -1,0 +1,169 @@
+// Renders small scenes offscreen with the real GL renderer and checks pixels at known places.
+// Runs wherever an OpenGL ES 3 context can be made without a display (Mesa's surfaceless EGL in CI).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PrimitiveMesh.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
+#include "platform/render/gl/EglOffscreenTarget.h"
+#include "platform/render/gl/GlBackend.h"
+#include "platform/runner/HeadlessRunner.h"
+#include "platform/scene/SceneObject.h"
+
+using namespace Platform;
+
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+
+struct Rgba {
+  int r, g, b, a;
+};
+
+class CornerSquare final : public UiDrawSource {
+ public:
+  void BuildUiDrawList(UiDrawList& list, int, int) override { list.AddRect({0, 0, 10, 10}, Color::White()); }
+};
+
+class GlRenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    auto target = EglOffscreenTarget::Create(kWidth, kHeight, error);
+    if (!target) GTEST_SKIP() << "no offscreen OpenGL ES 3 context on this machine: " << error;
+    auto backend = GlBackend::Create(std::move(target), error);
+    ASSERT_NE(backend, nullptr) << error;
+    render = &runner.engine().AddSubsystem<RenderSystem>(runner.engine(), std::move(backend));
+    render->settings().ambientColor = Color(0.5f, 0.5f, 0.5f);
+
+    SceneObject& cameraObject = scene.CreateObject("Camera");
+    cameraObject.transform().SetPosition({0, 0, -10});
+    camera = &cameraObject.AddComponent<Camera>();
+    camera->fieldOfView = 60;
+    camera->backgroundColor = Color::Blue();
+  }
+  void TearDown() override { Screen::SetSize(1080, 1920); }
+
+  MeshRenderer& Box(Vector3 position, std::shared_ptr<Material> material, int layer = 0) {
+    SceneObject& object = scene.CreateObject("Box");
+    object.SetLayer(layer);
+    object.transform().SetPosition(position);
+    object.AddComponent<MeshFilter>().SetMesh(PrimitiveMesh::Shared(PrimitiveType::Box));
+    MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
+    renderer.SetSharedMaterial(std::move(material));
+    return renderer;
+  }
+
+  void Frame() {
+    runner.Step();
+    int width = 0, height = 0;
+    ASSERT_TRUE(render->ReadPixels(pixels, width, height));
+    ASSERT_EQ(width, kWidth);
+    ASSERT_EQ(height, kHeight);
+  }
+  // x, y in pixels from the bottom-left, as the screen counts.
+  Rgba Pixel(int x, int y) const {
+    const uint8_t* p = &pixels[(static_cast<std::size_t>(kHeight - 1 - y) * kWidth + static_cast<std::size_t>(x)) * 4];
+    return {p[0], p[1], p[2], p[3]};
+  }
+  Rgba At(Vector3 world) const {
+    Vector3 screen = camera->WorldToScreenPoint(world);
+    return Pixel(static_cast<int>(std::floor(screen.x)), static_cast<int>(std::floor(screen.y)));
+  }
+
+  HeadlessRunner runner;
+  Scene& scene = runner.engine().CreateEmptyScene("Test");
+  RenderSystem* render = nullptr;
+  Camera* camera = nullptr;
+  std::vector<uint8_t> pixels;
+};
+
+void ExpectColor(Rgba actual, Rgba expected, int tolerance, const char* what) {
+  EXPECT_NEAR(actual.r, expected.r, tolerance) << what;
+  EXPECT_NEAR(actual.g, expected.g, tolerance) << what;
+  EXPECT_NEAR(actual.b, expected.b, tolerance) << what;
+}
+
+TEST_F(GlRenderTest, PixelsShowTheSceneWhereTheCameraProjectsIt) {
+  Box({-3, 0, 0}, std::make_shared<Material>(Color::Red(), false));
+  Box({3, 0, 0}, std::make_shared<Material>(Color::Green(), false));
+  // Left out by the culling mask: the background shows where it stands.
+  Box({0, 2.5f, 0}, std::make_shared<Material>(Color::Yellow(), false), 12);
+  camera->cullingMask = ~(1 << 12);
+  // Half-transparent white in front of the red box's centre (on the line of sight), drawn after it.
+  Box({-3.0f * 8.0f / 9.5f, 0, -2}, std::make_shared<Material>(Color(1, 1, 1, 0.5f), false, true)).transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+  CornerSquare ui;
+  render->SetUiSource(&ui);
+  Frame();
+
+  EXPECT_EQ(Screen::width(), kWidth) << "the renderer reports the target's size as the screen";
+  ExpectColor(Pixel(kWidth - 3, kHeight - 3), {0, 0, 255, 255}, 1, "background");
+  ExpectColor(At({-3, -0.4f, -0.5f}), {255, 0, 0, 255}, 1, "red box, outside the glass");
+  ExpectColor(At({3, 0, -0.5f}), {0, 255, 0, 255}, 1, "green box");
+  ExpectColor(At({0, 2.5f, -0.5f}), {0, 0, 255, 255}, 1, "culled box");
+  ExpectColor(At({-3, 0, -0.5f}), {255, 128, 128, 255}, 2, "white at half alpha over red");
+  ExpectColor(Pixel(2, 2), {255, 255, 255, 255}, 1, "UI square at the bottom-left");
+  EXPECT_GT(render->stats().drawCalls, 0);
+}
+
+TEST_F(GlRenderTest, LightAddsToTheAmbientOnFacesTurnedToIt) {
+  Box({0, 0, 0}, std::make_shared<Material>(Color::White(), true));
+  SceneObject& sun = scene.CreateObject("Sun");
+  // Shining along +Z, onto the face the camera sees.
+  Light& light = sun.AddComponent<Light>();
+  light.intensity = 0.4f;
+  Frame();
+  // ambient 0.5 + 0.4 x (0.85 + 0.15) = 0.9
+  ExpectColor(At({0, 0, -0.5f}), {230, 230, 230, 255}, 2, "lit face");
+  light.SetEnabled(false);
+  Frame();
+  ExpectColor(At({0, 0, -0.5f}), {128, 128, 128, 255}, 2, "ambient only");
+}
+
+TEST_F(GlRenderTest, TextureCoordinatesRunFromTheBottomLeft) {
+  auto texture = std::make_shared<Texture>(2, 2, "quadrants");
+  texture->filter = TextureFilter::Nearest;
+  texture->SetPixel(0, 0, Color::Red());     // bottom-left
+  texture->SetPixel(1, 0, Color::Green());   // bottom-right
+  texture->SetPixel(0, 1, Color::Yellow());  // top-left
+  texture->SetPixel(1, 1, Color::White());   // top-right
+  auto material = std::make_shared<Material>(Color::White(), false);
+  material->texture = texture;
+  SceneObject& quad = scene.CreateObject("Quad");
+  quad.transform().SetLocalScale({4, 4, 1});
+  quad.AddComponent<MeshFilter>().SetMesh(PrimitiveMesh::Shared(PrimitiveType::Quad));
+  quad.AddComponent<MeshRenderer>().SetSharedMaterial(material);
+  Frame();
+  ExpectColor(At({-1, -1, 0}), {255, 0, 0, 255}, 1, "bottom-left");
+  ExpectColor(At({1, -1, 0}), {0, 255, 0, 255}, 1, "bottom-right");
+  ExpectColor(At({-1, 1, 0}), {255, 255, 0, 255}, 1, "top-left");
+  ExpectColor(At({1, 1, 0}), {255, 255, 255, 255}, 1, "top-right");
+
+  // A changed texture is uploaded again.
+  texture->SetPixel(0, 0, Color::Black());
+  Frame();
+  ExpectColor(At({-1, -1, 0}), {0, 0, 0, 255}, 1, "bottom-left after the change");
+}
+
+TEST_F(GlRenderTest, ScreenshotIsWrittenAsPng) {
+  Box({0, 0, 0}, std::make_shared<Material>(Color::Red(), false));
+  Frame();
+  std::string path = (std::filesystem::temp_directory_path() / "qc_render_test_shot.png").string();
+  std::string error;
+  ASSERT_TRUE(render->SaveScreenshot(path, error)) << error;
+  EXPECT_GT(std::filesystem::file_size(path), 100u);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(render->SaveScreenshot("/nonexistent-folder/shot.png", error));
+  EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos) << error;
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+#include "platform/render/RenderSystem.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/render/BlobShadow.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/PrimitiveMesh.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/runner/HeadlessRunner.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/render/RecordingBackend.h"
+
+using namespace Platform;
+using TestSupport::RecordingBackend;
+
+namespace {
+
+class RenderSystemTest : public ::testing::Test {
+ protected:
+  RenderSystemTest() {
+    auto recording = std::make_unique<RecordingBackend>();
+    backend = recording.get();
+    render = &runner.engine().AddSubsystem<RenderSystem>(runner.engine(), std::move(recording));
+    SceneObject& cameraObject = scene.CreateObject("Camera");
+    cameraObject.transform().SetPosition({0, 10, -10});
+    cameraObject.transform().SetEulerAngles({45, 0, 0});
+    camera = &cameraObject.AddComponent<Camera>();
+  }
+
+  // A box with its own mesh, so each one can be told apart in the draw list.
+  MeshRenderer& Box(const char* name, int layer, Vector3 position = {}) {
+    SceneObject& object = scene.CreateObject(name);
+    object.SetLayer(layer);
+    object.transform().SetPosition(position);
+    object.AddComponent<MeshFilter>().SetMesh(PrimitiveMesh::Create(PrimitiveType::Box));
+    MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
+    renderer.SetSharedMaterial(shared);
+    return renderer;
+  }
+  static const Mesh* MeshOf(const Renderer& renderer) {
+    return renderer.sceneObject().GetComponent<MeshFilter>()->mesh().get();
+  }
+
+  HeadlessRunner runner;
+  Scene& scene = runner.engine().CreateEmptyScene("Test");
+  RecordingBackend* backend;
+  RenderSystem* render;
+  Camera* camera;
+  std::shared_ptr<Material> shared = std::make_shared<Material>(Color::Red());
+};
+
+TEST_F(RenderSystemTest, CullingMaskLeavesOutLayersAndFollowsLayerChanges) {
+  MeshRenderer& shown = Box("Guard", 8);
+  MeshRenderer& hidden = Box("Hidden guard", 12, {2, 0, 0});
+  camera->cullingMask = ~(1 << 12);
+  runner.Step();
+  EXPECT_TRUE(backend->Drew(MeshOf(shown)));
+  EXPECT_FALSE(backend->Drew(MeshOf(hidden)));
+  EXPECT_EQ(render->stats().meshesDrawn, 1);
+  EXPECT_EQ(render->stats().meshesCulled, 1);
+
+  // The enemies' visibility is a layer switch.
+  shown.sceneObject().SetLayer(12);
+  hidden.sceneObject().SetLayer(8);
+  runner.Step();
+  EXPECT_FALSE(backend->Drew(MeshOf(shown)));
+  EXPECT_TRUE(backend->Drew(MeshOf(hidden)));
+}
+
+TEST_F(RenderSystemTest, DrawsOnlyEnabledRenderersOnActiveObjectsInsideTheView) {
+  MeshRenderer& disabled = Box("Disabled", 0);
+  disabled.SetEnabled(false);
+  MeshRenderer& inactive = Box("Inactive", 0);
+  inactive.sceneObject().SetActive(false);
+  MeshRenderer& behind = Box("Behind", 0, {0, 10, -30});
+  MeshRenderer& visible = Box("Visible", 0);
+  runner.Step();
+  EXPECT_EQ(backend->meshes, std::vector<const Mesh*>{MeshOf(visible)});
+  (void)behind;
+}
+
+TEST_F(RenderSystemTest, EveryEnabledCameraDrawsInDepthOrder) {
+  Box("Box", 0);
+  SceneObject& second = scene.CreateObject("Second camera");
+  Camera& overlay = second.AddComponent<Camera>();
+  overlay.depth = -1;
+  runner.Step();
+  EXPECT_EQ(backend->cameras, 2);
+  EXPECT_EQ(backend->meshes.size(), 2u);
+  overlay.SetEnabled(false);
+  runner.Step();
+  EXPECT_EQ(backend->cameras, 1);
+}
+
+TEST_F(RenderSystemTest, MaterialOfOneRendererIsItsOwnCopy) {
+  MeshRenderer& a = Box("A", 0);
+  MeshRenderer& b = Box("B", 0);
+  a.material().color = Color::White();
+  EXPECT_EQ(shared->color, Color::Red()) << "the shared material is left alone";
+  EXPECT_EQ(b.sharedMaterial(), shared);
+  Material& own = a.material();
+  EXPECT_EQ(&own, &a.material()) << "the copy is made once";
+
+  // A hit flash: save the array, swap the first slot, give the saved array back.
+  auto flash = std::make_shared<Material>(Color::White(), false);
+  auto extra = std::make_shared<Material>(Color::Blue());
+  b.SetMaterials({shared, extra, extra});
+  auto saved = b.materials();
+  auto flashed = b.materials();
+  flashed[0] = flash;
+  b.SetMaterials(flashed);
+  EXPECT_EQ(b.sharedMaterials()[0], flash);
+  EXPECT_EQ(b.sharedMaterials()[1], extra);
+  EXPECT_EQ(b.sharedMaterials()[2], extra);
+  b.SetMaterials(saved);
+  EXPECT_EQ(b.sharedMaterials()[0], shared);
+}
+
+TEST_F(RenderSystemTest, EachMaterialDrawsTheMeshOnceAndBonesUseTheirMaterial) {
+  MeshRenderer& box = Box("Box", 0);
+  box.SetMaterials({shared, std::make_shared<Material>(Color::Blue())});
+  runner.Step();
+  EXPECT_EQ(backend->meshes.size(), 2u);
+
+  box.SetEnabled(false);
+  SceneObject& body = scene.CreateObject("Body");
+  SceneObject& head = scene.CreateObject("Head", &body.transform());
+  head.transform().SetLocalPosition({0, 1.6f, 0});
+  auto& skinned = body.AddComponent<SkinnedMeshRenderer>();
+  auto torso = PrimitiveMesh::Create(PrimitiveType::Capsule);
+  auto skull = PrimitiveMesh::Create(PrimitiveType::Sphere);
+  skinned.SetMaterials({shared, std::make_shared<Material>(Color::Yellow())});
+  skinned.AddBone(body.transform(), torso, 0);
+  skinned.AddBone(head.transform(), skull, 1);
+  runner.Step();
+  EXPECT_TRUE(backend->Drew(torso.get()));
+  EXPECT_TRUE(backend->Drew(skull.get()));
+  EXPECT_EQ(backend->meshes.size(), 2u);
+  head.SetActive(false);
+  runner.Step();
+  EXPECT_EQ(backend->meshes, std::vector<const Mesh*>{torso.get()});
+}
+
+TEST_F(RenderSystemTest, QuadsOfOneTextureShareOneDrawCall) {
+  for (int i = 0; i < 5; ++i) {
+    SceneObject& unit = scene.CreateObject("Unit");
+    unit.transform().SetPosition({static_cast<float>(i), 0, 0});
+    unit.AddComponent<BlobShadow>();
+  }
+  runner.Step();
+  ASSERT_EQ(backend->quadDraws.size(), 1u);
+  EXPECT_EQ(backend->quadDraws[0], 5u);
+  EXPECT_EQ(render->stats().drawCalls, 1);
+}
+
+TEST_F(RenderSystemTest, MeshRebuiltInPlaceKeepsItsStorage) {
+  auto mesh = std::make_shared<Mesh>("cone");
+  std::vector<Vector3> vertices = {{0, 0, 0}, {-1, 0, 2}, {1, 0, 2}};
+  mesh->SetVertices(vertices);
+  mesh->SetUVs(std::vector<Vector2>{{0.5f, 0}, {0, 1}, {1, 1}});
+  mesh->SetTriangles(std::vector<int>{0, 1, 2});
+  const Vector3* storage = mesh->vertices().data();
+  uint64_t version = mesh->version();
+  vertices[1] = {-0.5f, 0, 1};
+  mesh->SetVertices(vertices);
+  EXPECT_EQ(mesh->vertices().data(), storage);
+  EXPECT_GT(mesh->version(), version);
+  EXPECT_FLOAT_EQ(mesh->bounds().max().z, 2);
+  EXPECT_TRUE(mesh->Valid());
+
+  std::string why;
+  mesh->SetTriangles(std::vector<int>{0, 1, 3});
+  EXPECT_FALSE(mesh->Valid(&why));
+  EXPECT_EQ(why, "a triangle refers to a missing vertex");
+  mesh->SetTriangles(std::vector<int>{0, 1, 2});
+  mesh->SetUVs(std::vector<Vector2>{{0, 0}});
+  EXPECT_FALSE(mesh->Valid(&why));
+  EXPECT_EQ(why, "the texture coordinates are not one per vertex");
+}
+
+TEST_F(RenderSystemTest, PrimitivesAreClosedAndWoundClockwiseFromOutside) {
+  for (PrimitiveType type : {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Cylinder,
+                             PrimitiveType::Capsule, PrimitiveType::Cone, PrimitiveType::Quad, PrimitiveType::Plane}) {
+    auto mesh = PrimitiveMesh::Create(type);
+    SCOPED_TRACE(mesh->name());
+    ASSERT_TRUE(mesh->Valid());
+    ASSERT_FALSE(mesh->triangles().empty());
+    const auto& v = mesh->vertices();
+    const auto& n = mesh->normals();
+    const auto& t = mesh->triangles();
+    for (std::size_t i = 0; i < t.size(); i += 3) {
+      Vector3 face = Vector3::Cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
+      ASSERT_GT(Vector3::Dot(face, n[t[i]] + n[t[i + 1]] + n[t[i + 2]]), 0) << "triangle " << i / 3;
+      Vector3 center = (v[t[i]] + v[t[i + 1]] + v[t[i + 2]]) / 3.0f;
+      if (type != PrimitiveType::Quad && type != PrimitiveType::Plane) {
+        ASSERT_GT(Vector3::Dot(face, center), 0) << "triangle " << i / 3 << " faces inwards";
+      }
+    }
+  }
+}
+
+TEST_F(RenderSystemTest, ParticleSystemPlaysItsBurstOnCreationAndEnds) {
+  SceneObject& effect = scene.CreateObject("Blood");
+  effect.transform().SetPosition({1, 1, 1});
+  auto& particles = effect.AddComponent<ParticleSystem>();
+  // Set before creation would be the scene file's job; here the defaults play at once.
+  EXPECT_TRUE(particles.isPlaying());
+  particles.burstTimes = {0.0f, 0.5f};
+  particles.burstCounts = {12, 5};
+  particles.startLifetime = 0.8f;
+  particles.randomness = 0;
+  particles.gravity = 1;
+  particles.Play();
+  particles.Simulate(0.1f);
+  EXPECT_EQ(particles.particleCount(), 12);
+  float firstY = particles.particles()[0].position.y;
+  particles.Simulate(0.45f);
+  EXPECT_EQ(particles.particleCount(), 17);
+  EXPECT_LT(particles.particles()[0].velocity.y, particles.startSpeed) << "gravity pulls";
+  (void)firstY;
+  particles.Simulate(0.5f);
+  EXPECT_FALSE(particles.isEmitting());
+  EXPECT_EQ(particles.particleCount(), 5) << "the first burst has lived its 0.8 s";
+  particles.Simulate(0.5f);
+  EXPECT_FALSE(particles.isPlaying());
+
+  particles.loop = true;
+  particles.duration = 1.0f;
+  particles.Play();
+  particles.Simulate(0.1f);
+  particles.Simulate(1.0f);
+  EXPECT_TRUE(particles.isEmitting());
+  EXPECT_EQ(particles.particleCount(), 5 + 12) << "a loop bursts again at the start of each cycle";
+}
+
+TEST_F(RenderSystemTest, ParticleSystemNeverExceedsItsCapacity) {
+  SceneObject& effect = scene.CreateObject("Money");
+  auto& particles = effect.AddComponent<ParticleSystem>();
+  particles.maxParticles = 10;
+  particles.burstTimes = {0};
+  particles.burstCounts = {50};
+  particles.Play();
+  particles.Simulate(0.01f);
+  EXPECT_EQ(particles.particleCount(), 10);
+}
+
+}  // namespace
