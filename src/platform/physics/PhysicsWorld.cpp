@@ -114,6 +114,10 @@ struct PhysicsWorld::Impl {
     // Static colliders rarely move; those that do update their own boxes.
     dynamics.setForceUpdateAllAabbs(false);
     stack.reserve(128);
+    candidates.reserve(64);
+    found.reserve(64);
+    events.reserve(64);
+    writeOrder.reserve(64);
   }
 
   ~Impl() {
