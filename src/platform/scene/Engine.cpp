@@ -95,19 +95,26 @@ int32_t Engine::TickCount() const {
 
 void Engine::AddSubsystem(std::unique_ptr<Subsystem> subsystem) { _subsystems.push_back(std::move(subsystem)); }
 
+template <class Call>
+void Engine::ForEachSubsystem(Call call) {
+  // By index: a hook may create a subsystem on first use (a tween started from a volume hook),
+  // which joins from the next hook on.
+  for (std::size_t i = 0, count = _subsystems.size(); i < count; ++i) call(*_subsystems[i]);
+}
+
 void Engine::Step() {
   AdvanceClocks();
   ProcessSceneRequests();
   RunFixedSteps();
-  for (auto& subsystem : _subsystems) subsystem->OnInput();
+  ForEachSubsystem([&](Subsystem& subsystem) { subsystem.OnInput(); });
   RunStartAndFrame();
   RunDelayedCalls();
   _routines->ResumeFrame();
-  for (auto& subsystem : _subsystems) subsystem->OnAnimate(_time.deltaTime);
-  for (auto& subsystem : _subsystems) subsystem->OnNavigate(_time.deltaTime);
+  ForEachSubsystem([&](Subsystem& subsystem) { subsystem.OnAnimate(_time.deltaTime); });
+  ForEachSubsystem([&](Subsystem& subsystem) { subsystem.OnNavigate(_time.deltaTime); });
   RunLateFrame();
   FlushDestructions();
-  for (auto& subsystem : _subsystems) subsystem->OnRender();
+  ForEachSubsystem([&](Subsystem& subsystem) { subsystem.OnRender(); });
 }
 
 void Engine::AdvanceClocks() {
@@ -133,7 +140,7 @@ void Engine::RunFixedSteps() {
     ++steps;
     _time.fixedTime += kFixedStepSeconds;
     _time.inFixedStep = true;
-    for (auto& subsystem : _subsystems) subsystem->OnFixedStep(static_cast<float>(kFixedStepSeconds));
+    ForEachSubsystem([&](Subsystem& subsystem) { subsystem.OnFixedStep(static_cast<float>(kFixedStepSeconds)); });
     _time.fixedStepCount += 1;
     _routines->ResumeFixedStep();
     _time.inFixedStep = false;
@@ -496,12 +503,12 @@ void Engine::LoadSceneNow(int buildIndex, LoadSceneMode mode) {
   Scene& loaded = *_scenes.back();
   loaded._loaded = true;
   if (mode == LoadSceneMode::Single || !_activeScene) _activeScene = &loaded;
-  for (auto& subsystem : _subsystems) subsystem->OnSceneLoaded(loaded);
+  ForEachSubsystem([&](Subsystem& subsystem) { subsystem.OnSceneLoaded(loaded); });
   GoLive(loaded);
 }
 
 void Engine::UnloadSceneNow(Scene& scene) {
-  for (auto& subsystem : _subsystems) subsystem->OnSceneUnloading(scene);
+  ForEachSubsystem([&](Subsystem& subsystem) { subsystem.OnSceneUnloading(scene); });
   scene._loaded = false;
   CallDestroyHooks(scene);
   scene._live = false;

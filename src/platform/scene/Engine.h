@@ -188,6 +188,8 @@ class Engine {
     std::shared_ptr<AsyncOperation> operation;
   };
 
+  template <class Call>
+  void ForEachSubsystem(Call call);
   void AdvanceClocks();
   void ProcessSceneRequests();
   void LoadSceneNow(int buildIndex, LoadSceneMode mode);
