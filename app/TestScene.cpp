@@ -14,7 +14,14 @@
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/render/TextureLibrary.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 
@@ -32,6 +39,88 @@ class Spin final : public Behaviour {
     transform().Rotate({0, degreesPerSecond * Engine::Current().time().deltaTime, 0});
   }
 };
+
+// Keeps a HUD element over a point of the world, as the health bar floats over the player.
+class FollowOnScreen final : public Behaviour {
+ public:
+  Ref<Transform> target;
+  Vector3 offset;
+
+ protected:
+  void OnLateFrame() override {
+    Camera* camera = Camera::main();
+    if (!camera || !target) return;
+    Vector3 screen = camera->WorldToScreenPoint(target->position() + offset);
+    transform().SetPosition({screen.x, screen.y, 0});
+  }
+};
+
+SceneObject& Widget(Scene& scene, Transform& parent, const char* name, Vector2 anchor, Vector2 size, Vector2 at) {
+  SceneObject& object = scene.CreateObject(name, &parent);
+  auto& rect = object.AddComponent<RectTransform>();
+  rect.SetAnchors(anchor);
+  rect.SetPivot(anchor);
+  rect.SetSizeDelta(size);
+  rect.SetAnchoredPosition(at);
+  return object;
+}
+
+void Label(SceneObject& object, const char* text, float size) {
+  auto& label = object.AddComponent<Text>();
+  label.SetText(text);
+  label.SetFontSize(size);
+  label.SetAlignment(TextAnchor::MiddleCenter);
+  object.AddComponent<Outline>();
+}
+
+Image& Picture(SceneObject& object, const char* texture, Color color = Color::White()) {
+  auto& image = object.AddComponent<Image>();
+  if (texture) image.SetTexture(TextureLibrary::Get(texture));
+  image.SetColor(color);
+  return image;
+}
+
+// The in-level HUD at the portrait reference size: captions and the progress strip at the top,
+// the enemy and cash counters in the corners, the cash hint, the health bar over the player and
+// the joystick where the thumb rests.
+void Hud(Scene& scene, Transform& player) {
+  SceneObject& root = scene.CreateObject("Hud");
+  root.AddComponent<Canvas>();
+  Transform& hud = root.transform();
+  const Vector2 top(0.5f, 1), topLeft(0, 1), topRight(1, 1), middle(0.5f, 0.5f), bottom(0.5f, 0);
+  Label(Widget(scene, hud, "Contract", top, {700, 80}, {0, -70}), "CONTRACT 1", 52);
+  Label(Widget(scene, hud, "Stage", top, {700, 70}, {0, -140}), "STAGE 3", 40);
+  SceneObject& strip = Widget(scene, hud, "Strip", top, {820, 70}, {0, -205});
+  strip.AddComponent<HorizontalLayoutGroup>().SetSpacing(14);
+  for (int i = 0; i < 10; ++i) {
+    bool current = i == 2;
+    Vector2 size = current ? Vector2(68, 50) : Vector2(56, 34);
+    Color color = i < 2 ? Color(1, 1, 1, 0.95f) : current ? Color(1.0f, 0.84f, 0.25f) : Color(1, 1, 1, 0.35f);
+    Picture(Widget(scene, strip.transform(), "Cell", middle, size, {}), "rounded", color);
+  }
+  SceneObject& enemies = Widget(scene, hud, "Enemies", topLeft, {260, 100}, {40, -40});
+  Picture(Widget(scene, enemies.transform(), "Target", {0, 0.5f}, {72, 72}, {0, 0}), "ring", Color(1, 0.35f, 0.3f));
+  Picture(Widget(scene, enemies.transform(), "Dot", {0, 0.5f}, {24, 24}, {24, 0}), "circle", Color(1, 0.35f, 0.3f));
+  Label(Widget(scene, enemies.transform(), "Count", {0, 0.5f}, {150, 100}, {96, 0}), "3", 64);
+  SceneObject& cash = Widget(scene, hud, "Cash", topRight, {300, 100}, {-40, -40});
+  Picture(Widget(scene, cash.transform(), "Icon", {1, 0.5f}, {100, 100}, {0, 0}), "cash");
+  Label(Widget(scene, cash.transform(), "Count", {1, 0.5f}, {190, 100}, {-100, 0}), "1250", 64);
+  Label(Widget(scene, hud, "Hint", topRight, {200, 70}, {-60, -140}), "+3", 48);
+
+  SceneObject& bar = Widget(scene, hud, "Health bar", middle, {150, 22}, {0, 0});
+  Picture(bar, "rounded", Color(0.1f, 0.1f, 0.14f, 0.6f));
+  Image& fill = Picture(Widget(scene, bar.transform(), "Fill", middle, {142, 14}, {}), nullptr, Color(0.36f, 0.86f, 0.4f));
+  fill.SetType(Image::Type::Filled);
+  fill.SetFillMethod(Image::FillMethod::Horizontal);
+  fill.SetFillAmount(2.0f / 3.0f);
+  auto& follow = bar.AddComponent<FollowOnScreen>();
+  follow.target = &player;
+  follow.offset = {0, 2.2f, 0};
+
+  SceneObject& ring = Widget(scene, hud, "Joystick", bottom, {300, 300}, {0, 330});
+  Picture(ring, "ring", Color(1, 1, 1, 0.55f));
+  Picture(Widget(scene, ring.transform(), "Knob", middle, {130, 130}, {45, 55}), "circle", Color(1, 1, 1, 0.9f));
+}
 
 std::shared_ptr<Material> Lit(Color color) { return std::make_shared<Material>(color, true); }
 
@@ -136,8 +225,8 @@ Scene& BuildTestScene(Engine& engine) {
   camera.cullingMask = ~(1 << 12);
 
   SceneObject& sun = scene.CreateObject("Sun");
-  // From the upper left of the screen, down onto the floor.
-  sun.transform().SetEulerAngles({50, 135, 0});
+  // From the upper left, behind the camera's shoulder, so the faces the camera sees are lit.
+  sun.transform().SetEulerAngles({40, 30, 0});
   sun.AddComponent<Light>().intensity = 0.55f;
 
   // Floor: light cool grey with a faint tile grid, one tile per unit.
@@ -182,7 +271,7 @@ Scene& BuildTestScene(Engine& engine) {
   plant.AddComponent<BlobShadow>().radius = 0.5f;
 
   // The player: navy suit, red band.
-  Figure(scene, "Player", {0, 0, -1.5f}, 20, 1.0f, Color(0.16f, 0.2f, 0.34f), Color(0.9f, 0.16f, 0.16f), false);
+  SceneObject& player = Figure(scene, "Player", {0, 0, -1.5f}, 20, 1.0f, Color(0.16f, 0.2f, 0.34f), Color(0.9f, 0.16f, 0.16f), false);
   // Guards: mustard and orange, a little larger, armed; one sees the player (red cone).
   SceneObject& guard = Figure(scene, "Guard", {-2.5f, 0, 5.5f}, 150, 1.12f, Color(0.93f, 0.66f, 0.2f),
                               Color(0.3f, 0.3f, 0.32f), true);
@@ -226,5 +315,17 @@ Scene& BuildTestScene(Engine& engine) {
   burst.colorOverLifetime = Color(1, 1, 1, 0);
   burst.sizeOverLifetime = {1.0f, 0.5f};
   burst.Play();
+
+  // The lift, labelled in the world.
+  Solid(scene, "Lift", PrimitiveType::Box, {1.9f, 0.02f, -3.3f}, {1.3f, 0.04f, 1.2f}, Lit(Color(0.36f, 0.74f, 0.62f)));
+  SceneObject& label = scene.CreateObject("Next floor");
+  label.transform().SetPosition({1.9f, 0.9f, -3.3f});
+  label.transform().SetEulerAngles({55, 0, 0});
+  auto& text = label.AddComponent<TextMesh>();
+  text.text = "NEXT FLOOR";
+  text.characterSize = 0.3f;
+  text.color = Color(0.2f, 0.45f, 0.4f);
+
+  Hud(scene, player.transform());
   return scene;
 }

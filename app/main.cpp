@@ -1,6 +1,7 @@
 // The desktop game. A portrait window by default; on tools' demand headless (null renderer,
 // simulated clock) or offscreen (a screenshot of the last frame). See --help.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -173,6 +174,10 @@ int main(int argc, char** argv) {
   if (options.windowed()) {
     auto created = SdlWindow::Create("Quiet Contract", options.width, options.height, error);
     if (!created) return Fail(error);
+    // Without a display SDL falls back to a window nobody can see; that is only wanted on request.
+    std::string driver = created->videoDriver() ? created->videoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER"))
+      return Fail("no display to open a window on; run with --headless, or --screenshot FILE for a picture");
     window = created.get();
     auto gl = GlBackend::Create(std::move(created), error);
     if (!gl) return Fail(error);

@@ -4,10 +4,12 @@
 
 #include "platform/app/PointerRouter.h"
 #include "platform/app/SdlHaptics.h"
+#include "platform/render/gl/DriverAllocationScope.h"
 
 namespace Platform {
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(const std::string& title, int width, int height, std::string& error) {
+  DriverAllocationScope driver;
   std::unique_ptr<SdlWindow> window(new SdlWindow());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("SDL video: ") + SDL_GetError();

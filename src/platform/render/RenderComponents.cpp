@@ -9,6 +9,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
 
 namespace Platform {
 
@@ -21,6 +22,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<SpriteRenderer>("SpriteRenderer");
   registry.Register<ParticleSystem>("ParticleSystem");
   registry.Register<BlobShadow>("BlobShadow");
+  registry.Register<TextMesh>("TextMesh");
 }
 
 }  // namespace Platform

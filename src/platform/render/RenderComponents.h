@@ -5,7 +5,7 @@ namespace Platform {
 class ComponentRegistry;
 
 // Registers Camera, Light, MeshFilter, MeshRenderer, SkinnedMeshRenderer, SpriteRenderer,
-// ParticleSystem and BlobShadow under those names.
+// ParticleSystem, BlobShadow and TextMesh under those names.
 void RegisterRenderComponents(ComponentRegistry& registry);
 
 }  // namespace Platform

@@ -5,6 +5,17 @@
 
 namespace Platform::Detail {
 
+namespace {
+// A string shown in quotes, anything else by its kind.
+std::string Found(const Json& json) {
+  if (!json.is_string()) return JsonKind(json);
+  std::string text = "\"";
+  text += json.get<std::string>();
+  text += "\"";
+  return text;
+}
+}  // namespace
+
 bool LoadTexture(const Json& json, std::shared_ptr<Texture>& out, FieldContext& context, const std::string& pointer) {
   if (json.is_null()) {
     out = nullptr;
@@ -18,10 +29,16 @@ bool LoadTexture(const Json& json, std::shared_ptr<Texture>& out, FieldContext& 
       return true;
     }
   }
-  std::string names;
-  for (const std::string& name : TextureLibrary::Names()) names += (names.empty() ? "" : ", ") + name;
-  context.Fail(pointer, "expected a texture \"generated:NAME\" (NAME one of " + names + ") or null, found " +
-                            (json.is_string() ? "\"" + json.get<std::string>() + "\"" : JsonKind(json)));
+  std::string what = "expected a texture \"generated:NAME\" (NAME one of ";
+  bool first = true;
+  for (const std::string& name : TextureLibrary::Names()) {
+    if (!first) what += ", ";
+    what += name;
+    first = false;
+  }
+  what += ") or null, found ";
+  what += Found(json);
+  context.Fail(pointer, what);
   return false;
 }
 
@@ -35,10 +52,11 @@ bool LoadMesh(const Json& json, std::shared_ptr<Mesh>& out, FieldContext& contex
     out = PrimitiveMesh::Shared(type);
     return true;
   }
-  context.Fail(pointer,
-               "expected a primitive mesh (\"box\", \"sphere\", \"cylinder\", \"capsule\", \"cone\", \"quad\" or "
-               "\"plane\") or null, found " +
-                   (json.is_string() ? "\"" + json.get<std::string>() + "\"" : std::string(JsonKind(json))));
+  std::string what =
+      "expected a primitive mesh (\"box\", \"sphere\", \"cylinder\", \"capsule\", \"cone\", \"quad\" or "
+      "\"plane\") or null, found ";
+  what += Found(json);
+  context.Fail(pointer, what);
   return false;
 }
 

@@ -17,9 +17,11 @@
 #include "platform/render/Screenshot.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/render/TextureLibrary.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/Font.h"
 
 namespace Platform {
 
@@ -111,6 +113,7 @@ void RenderSystem::Render() {
   _sprites.clear();
   _shadows.clear();
   _particles.clear();
+  _texts.clear();
   const Matrix4x4 identity;
   for (SceneObject* root : _engine.keptAcrossScenes().rootObjects()) Collect(*root, identity);
   for (const auto& scene : _engine.loadedScenes())
@@ -151,6 +154,8 @@ void RenderSystem::Collect(SceneObject& object, const Matrix4x4& parent) {
         }
       } else if (dynamic_cast<SpriteRenderer*>(renderer)) {
         _sprites.push_back({renderer, layer, model});
+      } else if (auto* label = dynamic_cast<TextMesh*>(renderer)) {
+        if (!label->text.empty()) _texts.push_back({renderer, layer, model});
       }
     } else if (auto* camera = dynamic_cast<Camera*>(component)) {
       if (Running(*camera)) _cameras.push_back(camera);
@@ -232,6 +237,10 @@ void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
     _transparent.push_back({Material::kTransparentQueue + sprite->sortingOrder, distance(Column(_sprites[i].model, 3)),
                             order++, static_cast<uint32_t>(i), nullptr, Kind::Sprite});
   }
+  for (std::size_t i = 0; i < _texts.size(); ++i)
+    if (camera.DrawsLayer(_texts[i].layer))
+      _transparent.push_back({Material::kTransparentQueue, distance(Column(_texts[i].model, 3)), order++,
+                              static_cast<uint32_t>(i), nullptr, Kind::Text});
   for (std::size_t i = 0; i < _particles.size(); ++i)
     if (camera.DrawsLayer(_particles[i].layer))
       _transparent.push_back({Material::kTransparentQueue, distance(Column(_particles[i].model, 3)), order++,
@@ -294,6 +303,9 @@ void RenderSystem::EmitItem(const DrawItem& item, const CameraSetup& setup, cons
       PushQuad(corners, uv, QuadVertex::Pack(sprite->color), sprite->sprite.get(), false, UiDrawList::kNoClip);
       return;
     }
+    case Kind::Text:
+      EmitText(_texts[item.index]);
+      return;
     case Kind::Particles: {
       auto* system = static_cast<const ParticleSystem*>(_particles[item.index].source);
       static const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -307,6 +319,84 @@ void RenderSystem::EmitItem(const DrawItem& item, const CameraSetup& setup, cons
       }
       return;
     }
+  }
+}
+
+namespace {
+
+// The next code point of UTF-8 text (Latin-1 is all the atlas holds; anything malformed is '?').
+uint32_t NextCodepoint(const char*& at, const char* end) {
+  auto byte = static_cast<unsigned char>(*at++);
+  if (byte < 0x80) return byte;
+  int extra = (byte & 0xE0) == 0xC0 ? 1 : (byte & 0xF0) == 0xE0 ? 2 : (byte & 0xF8) == 0xF0 ? 3 : -1;
+  if (extra < 0) return '?';
+  uint32_t code = byte & (0x3Fu >> extra);
+  for (int i = 0; i < extra; ++i) {
+    if (at == end || (static_cast<unsigned char>(*at) & 0xC0) != 0x80) return '?';
+    code = (code << 6) | (static_cast<unsigned char>(*at++) & 0x3Fu);
+  }
+  return code;
+}
+
+float LineWidth(const char* at, const char* end, Font& font, const FontAtlas& atlas) {
+  float width = 0;
+  int previous = -1;
+  while (at < end) {
+    const FontGlyph& glyph = atlas.Find(NextCodepoint(at, end));
+    if (previous >= 0) width += font.Kerning(previous, glyph.index, atlas.pixelSize);
+    width += glyph.advance;
+    previous = glyph.index;
+  }
+  return width;
+}
+
+}  // namespace
+
+void RenderSystem::EmitText(const QuadItem& item) {
+  const auto* label = static_cast<const TextMesh*>(item.source);
+  Font* font = label->font ? label->font.get() : Font::Default().get();
+  if (!font || label->fontSize <= 0) return;
+  const FontAtlas& atlas = font->AtlasFor(label->fontSize);
+  if (!atlas.texture) return;
+  // Atlas pixels to world units.
+  const float scale = label->characterSize / atlas.pixelSize;
+  const float ascent = font->Ascent(atlas.pixelSize);
+  const float lineHeight = (ascent - font->Descent(atlas.pixelSize) + font->LineGap(atlas.pixelSize)) * label->lineSpacing;
+  const char* begin = label->text.data();
+  const char* end = begin + label->text.size();
+  int lines = 1;
+  for (const char* at = begin; at < end; ++at) lines += *at == '\n';
+  const float blockHeight = lineHeight * static_cast<float>(lines);
+  // The block's top edge, so that the anchor's point of the block sits at the origin.
+  const float top = blockHeight * (1.0f - VerticalFraction(label->anchor));
+  const float horizontal = HorizontalFraction(label->anchor);
+  const uint32_t color = QuadVertex::Pack(label->color);
+  float baseline = top - ascent;
+  for (const char* line = begin;;) {
+    const char* lineEnd = line;
+    while (lineEnd < end && *lineEnd != '\n') ++lineEnd;
+    float pen = -LineWidth(line, lineEnd, *font, atlas) * horizontal;
+    int previous = -1;
+    for (const char* at = line; at < lineEnd;) {
+      const FontGlyph& glyph = atlas.Find(NextCodepoint(at, lineEnd));
+      if (previous >= 0) pen += font->Kerning(previous, glyph.index, atlas.pixelSize);
+      previous = glyph.index;
+      if (glyph.visible) {
+        float x0 = (pen + glyph.box.x) * scale, x1 = (pen + glyph.box.x + glyph.box.width) * scale;
+        float y0 = (baseline + glyph.box.y) * scale, y1 = (baseline + glyph.box.y + glyph.box.height) * scale;
+        const Vector3 corners[4] = {item.model.MultiplyPoint3x4({x0, y0, 0}), item.model.MultiplyPoint3x4({x1, y0, 0}),
+                                    item.model.MultiplyPoint3x4({x1, y1, 0}), item.model.MultiplyPoint3x4({x0, y1, 0})};
+        const Vector2 uv[4] = {{glyph.uv.x, glyph.uv.y},
+                               {glyph.uv.x + glyph.uv.width, glyph.uv.y},
+                               {glyph.uv.x + glyph.uv.width, glyph.uv.y + glyph.uv.height},
+                               {glyph.uv.x, glyph.uv.y + glyph.uv.height}};
+        PushQuad(corners, uv, color, atlas.texture.get(), false, UiDrawList::kNoClip);
+      }
+      pen += glyph.advance;
+    }
+    baseline -= lineHeight;
+    if (lineEnd == end) break;
+    line = lineEnd + 1;
   }
 }
 

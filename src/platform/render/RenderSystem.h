@@ -72,7 +72,7 @@ class RenderSystem final : public Subsystem {
     int layer;
     Matrix4x4 model;
   };
-  enum class Kind : uint8_t { Mesh, Sprite, Shadow, Particles };
+  enum class Kind : uint8_t { Mesh, Sprite, Shadow, Particles, Text };
   struct DrawItem {
     int queue;
     float distance;
@@ -91,6 +91,7 @@ class RenderSystem final : public Subsystem {
   void PushQuad(const Vector3 (&corners)[4], const Vector2 (&uv)[4], uint32_t color, const Texture* texture,
                 bool overlay, const ScreenRect& clip);
   void FlushQuads();
+  void EmitText(const QuadItem& item);
 
   Engine& _engine;
   std::unique_ptr<RenderBackend> _backend;
@@ -105,6 +106,7 @@ class RenderSystem final : public Subsystem {
   std::vector<QuadItem> _sprites;
   std::vector<QuadItem> _shadows;
   std::vector<QuadItem> _particles;
+  std::vector<QuadItem> _texts;
   std::vector<DrawItem> _opaque;
   std::vector<DrawItem> _transparent;
 

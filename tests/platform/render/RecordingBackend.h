@@ -15,6 +15,7 @@ class RecordingBackend final : public Platform::RenderBackend {
   bool BeginFrame(int& width, int& height) override {
     meshes.clear();
     quadDraws.clear();
+    quadVertices.clear();
     cameras = 0;
     width = Platform::Screen::width();
     height = Platform::Screen::height();
@@ -22,7 +23,10 @@ class RecordingBackend final : public Platform::RenderBackend {
   }
   void BeginCamera(const Platform::CameraSetup&) override { ++cameras; }
   void DrawMesh(const Platform::MeshDraw& draw) override { meshes.push_back(draw.mesh); }
-  void DrawQuads(const Platform::QuadDraw& draw) override { quadDraws.push_back(draw.quadCount); }
+  void DrawQuads(const Platform::QuadDraw& draw) override {
+    quadDraws.push_back(draw.quadCount);
+    quadVertices.insert(quadVertices.end(), draw.vertices, draw.vertices + draw.quadCount * 4);
+  }
   void BeginOverlay(int, int) override {}
   void EndFrame() override {}
 
@@ -34,6 +38,7 @@ class RecordingBackend final : public Platform::RenderBackend {
 
   std::vector<const Platform::Mesh*> meshes;
   std::vector<std::size_t> quadDraws;
+  std::vector<Platform::QuadVertex> quadVertices;
   int cameras = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/runner/HeadlessRunner.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/render/RecordingBackend.h"
@@ -156,6 +157,48 @@ TEST_F(RenderSystemTest, QuadsOfOneTextureShareOneDrawCall) {
   ASSERT_EQ(backend->quadDraws.size(), 1u);
   EXPECT_EQ(backend->quadDraws[0], 5u);
   EXPECT_EQ(render->stats().drawCalls, 1);
+}
+
+TEST_F(RenderSystemTest, TextMeshLaysItsGlyphsAroundItsAnchor) {
+  SceneObject& object = scene.CreateObject("Next floor");
+  object.transform().SetPosition({0, 1, 0});
+  auto& label = object.AddComponent<TextMesh>();
+  label.text = "NEXT\nFLOOR";
+  label.characterSize = 0.5f;
+  struct Case {
+    TextAnchor anchor;
+    float left, bottom;  // where the block's box must lie, relative to the origin: -1 before, 1 after
+  };
+  for (Case c : {Case{TextAnchor::LowerLeft, 1, 1}, Case{TextAnchor::UpperRight, -1, -1}, Case{TextAnchor::MiddleCenter, 0, 0}}) {
+    label.anchor = c.anchor;
+    runner.Step();
+    ASSERT_EQ(backend->quadVertices.size(), 9u * 4) << "one quad per visible letter";
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const QuadVertex& v : backend->quadVertices) {
+      minX = std::min(minX, v.position.x);
+      maxX = std::max(maxX, v.position.x);
+      minY = std::min(minY, v.position.y - 1);
+      maxY = std::max(maxY, v.position.y - 1);
+    }
+    SCOPED_TRACE(static_cast<int>(c.anchor));
+    EXPECT_GT(maxY - minY, 0.5f) << "two lines of half a unit each";
+    EXPECT_LT(maxY - minY, 1.4f);
+    // Left of the origin by at most a hair when the block starts there, and so on.
+    if (c.left > 0) {
+      EXPECT_GE(minX, -0.05f);
+    } else if (c.left < 0) {
+      EXPECT_LE(maxX, 0.05f);
+    } else {
+      EXPECT_NEAR(minX + maxX, 0, 0.1f);
+    }
+    if (c.bottom > 0) {
+      EXPECT_GE(minY, -0.2f);  // the last line's descenders may dip below the block
+    } else if (c.bottom < 0) {
+      EXPECT_LE(maxY, 0.05f);
+    } else {
+      EXPECT_NEAR(minY + maxY, 0, 0.2f);
+    }
+  }
 }
 
 TEST_F(RenderSystemTest, MeshRebuiltInPlaceKeepsItsStorage) {

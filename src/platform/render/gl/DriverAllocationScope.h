@@ -16,7 +16,7 @@ class DriverAllocationScope {
   DriverAllocationScope() { __lsan_disable(); }
   ~DriverAllocationScope() { __lsan_enable(); }
 #else
-  DriverAllocationScope() = default;
+  DriverAllocationScope() {}  // user-provided, so an unused scope draws no warning
 #endif
   DriverAllocationScope(const DriverAllocationScope&) = delete;
   DriverAllocationScope& operator=(const DriverAllocationScope&) = delete;
