@@ -154,6 +154,25 @@ TEST_F(GlRenderTest, TextureCoordinatesRunFromTheBottomLeft) {
   ExpectColor(At({-1, -1, 0}), {0, 0, 0, 255}, 1, "bottom-left after the change");
 }
 
+TEST_F(GlRenderTest, AMeshChangedInPlaceIsDrawnAsChanged) {
+  // A fan like the vision cone, rebuilt with the same sizes: the GPU copy follows.
+  auto mesh = std::make_shared<Mesh>("fan");
+  std::vector<Vector3> vertices = {{-3, -1, 0}, {-3, 1, 0}, {-1, 1, 0}, {-1, -1, 0}};
+  mesh->SetVertices(vertices);
+  mesh->SetTriangles(std::vector<int>{0, 1, 2, 0, 2, 3});
+  SceneObject& fan = scene.CreateObject("Fan");
+  fan.AddComponent<MeshFilter>().SetMesh(mesh);
+  fan.AddComponent<MeshRenderer>().SetSharedMaterial(std::make_shared<Material>(Color::Red(), false));
+  Frame();
+  ExpectColor(At({-2, 0, 0}), {255, 0, 0, 255}, 1, "before");
+  ExpectColor(At({2, 0, 0}), {0, 0, 255, 255}, 1, "not yet there");
+  for (Vector3& v : vertices) v.x += 4;
+  mesh->SetVertices(vertices);
+  Frame();
+  ExpectColor(At({-2, 0, 0}), {0, 0, 255, 255}, 1, "moved away");
+  ExpectColor(At({2, 0, 0}), {255, 0, 0, 255}, 1, "moved here");
+}
+
 TEST_F(GlRenderTest, ScreenshotIsWrittenAsPng) {
   Box({0, 0, 0}, std::make_shared<Material>(Color::Red(), false));
   Frame();
