@@ -11,9 +11,6 @@
 #include "TestScene.h"
 #include "core/CoreComponents.h"
 #include "flow/FlowComponents.h"
-#include "flow/GameModel.h"
-#include "flow/config/GameConfig.h"
-#include "platform/content/AssetStore.h"
 #include "platform/animation/AnimationComponents.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/navigation/NavigationComponents.h"
@@ -124,24 +121,6 @@ bool WriteReport(const std::string& path, Engine& engine, const RenderSystem& re
   return true;
 }
 
-// The stored record starts at `level` (a new game's record when none is stored), as a level
-// designer asks with --level.
-bool SetStartLevel(Engine& engine, int level, std::string& error) {
-  const int levels = SceneManager::sceneCountInBuildSettings() - 1;
-  if (level > levels) {
-    error = "--level " + std::to_string(level) + ": the build list has " +
-            (levels > 0 ? "levels 1 to " + std::to_string(levels) : std::string("no levels"));
-    return false;
-  }
-  std::optional<std::string> text = engine.assets().Resource(Game::Config::GameConfig::Name);
-  auto config = text ? Game::Config::GameConfig::Parse(engine.assetsRoot() + "/resources/config.json", *text)
-                     : std::make_shared<Game::Config::GameConfig>();
-  std::shared_ptr<Game::GameModel> model = Game::GameModel::Load(*config);
-  model->Level = level;
-  model->Save();
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,6 +131,8 @@ int main(int argc, char** argv) {
     std::fputs(AppOptions::Usage(), stdout);
     return 0;
   }
+  if (options.level >= 0)
+    return Fail("--level: the stored progress record is not part of this build yet, so its level cannot be set");
 
   std::optional<PointerScript> script;
   if (!options.inputFile.empty()) {
@@ -219,7 +200,6 @@ int main(int argc, char** argv) {
   }
 
   if (!engine.LoadBuildList()) return Fail(options.assets + "/build.json: cannot be used (see the error above)");
-  if (options.level >= 0 && !SetStartLevel(engine, options.level, error)) return Fail(error);
   SceneManager::LoadScene(0, LoadSceneMode::Single);
 
   PointerRouter router(engine.pointer());
