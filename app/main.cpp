@@ -28,6 +28,7 @@
 #include "platform/app/SdlWindow.h"
 #include "platform/app/UserDataFolder.h"
 #include "platform/base/Log.h"
+#include "platform/content/BuildList.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/JsonFile.h"
 #include "platform/render/Camera.h"
@@ -227,6 +228,8 @@ int main(int argc, char** argv) {
       simulated->Advance(kHeadlessFrameSeconds);
     }
     engine.Step();
+    if (frame == 0 && !SceneManager::GetSceneByBuildIndex(0))
+      return Fail(engine.buildList().scenes[0] + ": the game scene did not load (see the error above)");
     if (frame == 0 && !AnySceneHasCamera(engine)) {
       // Until the game scene brings its own camera, show the test scene.
       BuildTestScene(engine);
@@ -234,7 +237,6 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (engine.loadedScenes().empty()) return Fail("the game scene did not load (see the error above)");
   if (!options.screenshot.empty()) {
     if (!render.SaveScreenshot(options.screenshot, error)) return Fail("--screenshot: " + error);
   }
