@@ -154,16 +154,6 @@ void EglOffscreenTarget::DeleteFramebuffers() {
   _drawFramebuffer = _resolveFramebuffer = _colorBuffer = _depthBuffer = _resolveColor = 0;
 }
 
-bool EglOffscreenTarget::Resize(int width, int height) {
-  if (width == _width && height == _height) return true;
-  if (!MakeCurrent()) return false;
-  DeleteFramebuffers();
-  _width = width;
-  _height = height;
-  std::string error;
-  return CreateFramebuffers(error);
-}
-
 void EglOffscreenTarget::Present() {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, _drawFramebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFramebuffer);

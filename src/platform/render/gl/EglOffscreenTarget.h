@@ -25,8 +25,6 @@ class EglOffscreenTarget final : public GlTarget {
   unsigned drawFramebuffer() const override { return _drawFramebuffer; }
   unsigned readFramebuffer() const override { return _resolveFramebuffer; }
   void Present() override;
-  // Reallocates the framebuffers at a new size.
-  bool Resize(int width, int height);
 
  private:
   EglOffscreenTarget() = default;
