@@ -13,6 +13,7 @@
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
+#include "platform/render/TextureLibrary.h"
 #include "platform/render/gl/EglOffscreenTarget.h"
 #include "platform/render/gl/GlBackend.h"
 #include "platform/runner/HeadlessRunner.h"
@@ -32,6 +33,15 @@ struct Rgba {
 class CornerSquare final : public UiDrawSource {
  public:
   void BuildUiDrawList(UiDrawList& list, int, int) override { list.AddRect({0, 0, 10, 10}, Color::White()); }
+};
+
+// The scene transition's picture over the whole screen through a window three times its size.
+class TransitionWindow final : public UiDrawSource {
+ public:
+  void BuildUiDrawList(UiDrawList& list, int width, int height) override {
+    list.AddRect({0, 0, static_cast<float>(width), static_cast<float>(height)}, Color::White(),
+                 TextureLibrary::Get("transition").get(), {-1, -1, 3, 3});
+  }
 };
 
 class GlRenderTest : public ::testing::Test {
@@ -171,6 +181,16 @@ TEST_F(GlRenderTest, AMeshChangedInPlaceIsDrawnAsChanged) {
   Frame();
   ExpectColor(At({-2, 0, 0}), {0, 0, 255, 255}, 1, "moved away");
   ExpectColor(At({2, 0, 0}), {255, 0, 0, 255}, 1, "moved here");
+}
+
+TEST_F(GlRenderTest, AUiWindowBeyondTheTextureShowsItsClampedBorder) {
+  TransitionWindow transition;
+  render->SetUiSource(&transition);
+  Frame();
+  ExpectColor(Pixel(kWidth / 2, kHeight / 2), {0, 0, 255, 255}, 1, "the clear middle shows the scene");
+  Rgba corner = Pixel(1, 1), edge = Pixel(kWidth / 2, kHeight - 2);
+  ExpectColor(corner, {20, 23, 33, 255}, 2, "outside the texture: its opaque border");
+  ExpectColor(edge, {20, 23, 33, 255}, 2, "above the texture: its opaque border");
 }
 
 TEST_F(GlRenderTest, ScreenshotIsWrittenAsPng) {
