@@ -6,7 +6,8 @@ class ComponentRegistry;
 
 namespace Game {
 
-// The scene component types of the game flow: GameStartBehaviour and GameView.
+// The scene component types of the game flow: GameStartBehaviour, GameView and
+// GameTransitionView.
 void RegisterFlowComponents(Platform::ComponentRegistry& registry);
 
 }  // namespace Game

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/pool/ComponentPoolFactory.h"
+#include "flow/transition/GameTransitionView.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "ui/GameHud.h"
 
 namespace Game {
 
@@ -12,16 +14,20 @@ namespace Game {
 class GameView : public Platform::Component {
  public:
   static void Fields(Platform::FieldList<GameView>& f) {
+    f("GameHud", &GameView::GameHud);
     f("CashPool", &GameView::CashPool);
     f("BulletPool", &GameView::BulletPool);
+    f("GameTransitionHud", &GameView::GameTransitionHud);
   }
 
   // The mask whose only bit is the layer named "Player" (0 when the build names no such layer),
   // looked up on every read.
   int PlayerLayer() const;
 
+  Platform::Ref<UI::GameHud> GameHud;
   Platform::Ref<UI::Pool::ComponentPoolFactory> CashPool;
   Platform::Ref<UI::Pool::ComponentPoolFactory> BulletPool;
+  Platform::Ref<UI::GameTransitionView> GameTransitionHud;
 };
 
 }  // namespace Game

@@ -6,13 +6,13 @@
 #include <typeindex>
 #include <vector>
 
-#include "core/CoreComponents.h"
 #include "core/Timer.h"
 #include "core/injection/Injector.h"
 #include "core/injection/NotFoundError.h"
 #include "core/support/HandlerProbe.h"
+#include "support/GameRun.h"
 #include "support/TempAssets.h"
-#include "flow/FlowComponents.h"
+#include "flow/GameModel.h"
 #include "flow/GameStartBehaviour.h"
 #include "flow/GameView.h"
 #include "flow/config/GameConfig.h"
@@ -32,13 +32,9 @@ using Journal = std::vector<std::string>;
 class StartUpTest : public ::testing::Test {
  protected:
   void Load(const std::string& assetsRoot) {
-    Platform::HeadlessRunner::Options options;
-    options.assetsRoot = assetsRoot;
-    runner = std::make_unique<Platform::HeadlessRunner>(options);
-    RegisterCoreComponents(runner->engine().registry());
-    RegisterFlowComponents(runner->engine().registry());
-    ASSERT_TRUE(runner->engine().LoadBuildList());
-    Platform::SceneManager::LoadScene(0);
+    game = std::make_unique<TestSupport::GameRun>(data.root(), assetsRoot);
+    runner = game->runner.get();
+    game->Open();
   }
   void Start() {
     Load("assets");
@@ -48,7 +44,9 @@ class StartUpTest : public ::testing::Test {
     ASSERT_NE(start->Context(), nullptr);
   }
 
-  std::unique_ptr<Platform::HeadlessRunner> runner;
+  TestSupport::TempAssets data;
+  std::unique_ptr<TestSupport::GameRun> game;
+  Platform::HeadlessRunner* runner = nullptr;
   GameStartBehaviour* start = nullptr;
 };
 
@@ -60,7 +58,8 @@ TEST_F(StartUpTest, TheFirstFrameBuildsTheRootContextAndLeavesTheGameLoading) {
   EXPECT_EQ(types, (std::vector<std::type_index>{typeid(Injection::Context), typeid(GameManager),
                                                  typeid(States::GameStateManager), typeid(Injection::Injector),
                                                  typeid(Platform::Transform), typeid(GameStartBehaviour),
-                                                 typeid(GameView), typeid(Core::Timer), typeid(Config::GameConfig)}));
+                                                 typeid(GameView), typeid(Core::Timer), typeid(Config::GameConfig),
+                                                 typeid(GameModel)}));
   EXPECT_EQ(&context.Get<GameStartBehaviour>(), start);
   // The initialize state has already moved on inside its own Initialize.
   EXPECT_NE(dynamic_cast<States::GameLoadState*>(context.Get<States::GameStateManager>().Current()), nullptr);

@@ -7,11 +7,13 @@
 #include "platform/base/Log.h"
 #include "platform/content/AssetStore.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 
 namespace Game::States {
 
 void GameInitializeState::Initialize() {
-  // The transition view is switched on here once the game scene has one.
+  // Nothing is playable until the first level opens.
+  _gameView->GameTransitionHud->sceneObject().SetActive(true);
   _context->Install(LoadConfig());
   _gameStateManager->SwitchToState<GameLoadState>();
 }

@@ -1,16 +1,21 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "core/Timer.h"
 #include "core/injection/Context.h"
 #include "core/injection/Inject.h"
+#include "flow/GameModel.h"
 #include "flow/config/GameConfig.h"
 #include "flow/states/GameState.h"
 #include "flow/states/GameStateManager.h"
 
 namespace Game::States {
 
-// Loads the progress record and the level scene, then waits for the level. For now a stand-in:
-// it receives its collaborators but loads nothing yet.
+// Loads the progress record and adds the level scene it names, then waits in the late pass until
+// that scene and its level view are there; offers the bonus choice on the stages that have one
+// and moves on to playing.
 class GameLoadState : public GameState {
  public:
   template <class Self>
@@ -21,10 +26,19 @@ class GameLoadState : public GameState {
         .Private(&GameLoadState::_gameStateManager);
   }
 
-  void Initialize() override {}
-  void Dispose() override {}
+  void Initialize() override;
+  void Dispose() override;
+
+  // Whether a level at 0-based stage `levelProgress` opens with a bonus choice, given the stages
+  // (1-based) that already had one in this contract.
+  static bool OffersBonus(int levelProgress, const std::vector<int>& bonusWasOnLevels);
+
+  // The model loaded by the latest Initialize.
+  std::shared_ptr<GameModel> model;
 
  private:
+  void TimerOnPOST_TICK();
+
   Config::GameConfig* _config = nullptr;
   Core::Timer* _timer = nullptr;
   Injection::Context* _context = nullptr;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/content/ComponentRegistry.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/ui/RawImage.h"
+
+namespace Game::UI {
+
+// The full-screen picture that levels open and close behind: a window of the transition texture
+// stretched over the screen. Its scene object is switched on while the picture is shown.
+class GameTransitionView : public Platform::Component {
+ public:
+  static void Fields(Platform::FieldList<GameTransitionView>& f) { f("ImgTransition", &GameTransitionView::ImgTransition); }
+
+  Platform::Ref<Platform::RawImage> ImgTransition;
+};
+
+}  // namespace Game::UI

@@ -1,0 +1,25 @@
+#include "ui/HudComponents.h"
+
+#include "core/RegisterComponent.h"
+#include "platform/ui/ClickMethods.h"
+#include "ui/BonusCore.h"
+#include "ui/GameHud.h"
+#include "ui/Preferences.h"
+#include "ui/ProgressElement.h"
+
+namespace Game {
+
+void RegisterHudComponents(Platform::ComponentRegistry& registry) {
+  Core::RegisterComponent<UI::GameHud>(registry, "GameHud");
+  Core::RegisterComponent<UI::ProgressElement>(registry, "ProgressElement");
+  Core::RegisterComponent<UI::Preferences>(registry, "Preferences");
+  Core::RegisterComponent<BonusCore>(registry, "BonusCore");
+
+  Platform::ClickMethods::Register<UI::GameHud>("StartGame", &UI::GameHud::StartGame);
+  Platform::ClickMethods::Register<UI::GameHud>("ShowWinScreen", &UI::GameHud::ShowWinScreen);
+  Platform::ClickMethods::Register<UI::Preferences>("SetSound", &UI::Preferences::SetSound);
+  Platform::ClickMethods::Register<UI::Preferences>("SetVibro", &UI::Preferences::SetVibro);
+  Platform::ClickMethods::Register<UI::Preferences>("OpenClosePrefs", &UI::Preferences::OpenClosePrefs);
+}
+
+}  // namespace Game

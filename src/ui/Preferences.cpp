@@ -1,0 +1,52 @@
+#include "ui/Preferences.h"
+
+#include <utility>
+
+#include "platform/services/Haptics.h"
+
+namespace Game::UI {
+
+namespace {
+void Show(Preferences::PrefStat& stat, bool value) {
+  stat.current = value;
+  if (stat.on) stat.on->SetActive(value);
+  if (stat.off) stat.off->SetActive(!value);
+}
+}  // namespace
+
+void Preferences::Fields(Platform::FieldList<Preferences>& f) {
+  f("prefsMenu", &Preferences::prefsMenu)("prefsOpenMenu", &Preferences::prefsOpenMenu);
+  f("sound", &Preferences::sound)("vibro", &Preferences::vibro);
+}
+
+void Preferences::InitializePreferences(std::shared_ptr<GameModel> pl) {
+  player = std::move(pl);
+  // Inverted here so that the two presses below put them back, showing and applying each.
+  player->Sound = !player->Sound;
+  player->Vibro = !player->Vibro;
+  SetSound();
+  SetVibro();
+}
+
+void Preferences::SetSound() {
+  // Before the first level has started there is no model to switch.
+  if (!player) return;
+  player->Sound = !player->Sound;
+  Show(sound, player->Sound);
+  player->Save();
+}
+
+void Preferences::SetVibro() {
+  if (!player) return;
+  player->Vibro = !player->Vibro;
+  Platform::Haptics::SetEnabled(player->Vibro);
+  Show(vibro, player->Vibro);
+  player->Save();
+}
+
+void Preferences::OpenClosePrefs(bool open) {
+  if (prefsOpenMenu) prefsOpenMenu->SetActive(open);
+  if (prefsMenu) prefsMenu->SetActive(!open);
+}
+
+}  // namespace Game::UI

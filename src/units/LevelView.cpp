@@ -1,0 +1,31 @@
+#include "units/LevelView.h"
+
+#include <string>
+
+#include "flow/GameModel.h"
+#include "flow/states/GameInitializeState.h"
+#include "platform/base/Log.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneObject.h"
+
+namespace Game {
+
+void LevelView::OnCreate() {
+  instance = Platform::Ref<LevelView>(this);
+  Platform::Scene* active = Platform::SceneManager::GetActiveScene();
+  if ((active && active->buildIndex() == 0) || Platform::SceneManager::sceneCount() > 1) return;
+
+  // Opened on its own: play this level from the game scene.
+  std::shared_ptr<Config::GameConfig> config = States::GameInitializeState::LoadConfig();
+  std::shared_ptr<GameModel> model = GameModel::Load(*config);
+  Platform::Log::Info("LevelProgress " + std::to_string(model->LevelProgress));
+  model->Level = sceneObject().scene().buildIndex();
+  model->Save();
+  Platform::SceneManager::LoadScene(0, Platform::LoadSceneMode::Single);
+}
+
+void LevelView::CloseLiftDoor() {
+  if (_liftAnimator) _liftAnimator->Play("CloseDoorsAndClimb");
+}
+
+}  // namespace Game

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/animation/Animator.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Ref.h"
+#include "units/LiftView.h"
+
+namespace Game {
+
+// The layout of the level being played, on the root of its scene. A level scene opened on its own
+// (a designer starting it directly) stores itself as the level to play and restarts the game in
+// the game scene, which then loads it.
+class LevelView : public Platform::Behaviour {
+ public:
+  static void Fields(Platform::FieldList<LevelView>& f) {
+    f("Lift", &LevelView::Lift)("_liftAnimator", &LevelView::_liftAnimator);
+  }
+
+  // The current level's layout: set when it is created, never cleared.
+  static inline Platform::Ref<LevelView> instance;
+
+  void CloseLiftDoor();
+
+  Platform::Ref<LiftView> Lift;
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  Platform::Ref<Platform::Animator> _liftAnimator;
+};
+
+}  // namespace Game
