@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/content/ComponentRegistry.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+#include "platform/routines/Routine.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+
+namespace Game::Camera {
+
+// The camera rig of the game scene. Its placement in the scene is its offset from the player; it
+// follows him with per-frame smoothing, never leaves a sphere of Radius around the world origin,
+// and shakes its first child (the navigator) when the player strikes, so that following and
+// shaking never disturb each other.
+class CameraFollower : public Platform::Behaviour {
+ public:
+  static void Fields(Platform::FieldList<CameraFollower>& f) {
+    f("lerpFactor", &CameraFollower::lerpFactor)("Radius", &CameraFollower::Radius);
+    f("vibroIteration", &CameraFollower::vibroIteration)("minMaxX", &CameraFollower::minMaxX)(
+        "minMaxY", &CameraFollower::minMaxY);
+  }
+
+  // Set when the component is created, never cleared.
+  static inline Platform::Ref<CameraFollower> instance;
+
+  // Follows `target` from the rig's own offset, jumping there at once; null stops following and
+  // leaves the rig where it is.
+  void SetTarget(Platform::SceneObject* target);
+  // One shake of ten random offsets; every call starts another, even while one runs.
+  void CameraShaker();
+
+  Platform::Ref<Platform::SceneObject> player;
+  // Fraction of the remaining way covered per frame (so the smoothing depends on the frame rate).
+  float lerpFactor = 0.1f;
+  float Radius = 50;
+  // Real-time seconds between shake offsets.
+  float vibroIteration = 0.01f;
+  // Bounds of the random offsets, in tenths of a unit.
+  Platform::Vector2 minMaxX = {-1, 1};
+  Platform::Vector2 minMaxY = {-1, 1};
+
+  Platform::Vector3 difference() const { return _difference; }
+  Platform::Vector3 startPos() const { return _startPos; }
+  Platform::Transform* navigator() const { return _navigator.Get(); }
+
+ protected:
+  void OnCreate() override;
+  void OnFrame() override;
+
+ private:
+  Platform::Routine Shake();
+
+  Platform::Vector3 _difference;
+  Platform::Vector3 _startPos;
+  Platform::Vector3 _clampedPosition;
+  Platform::Ref<Platform::Transform> _transform;
+  Platform::Vector3 _defaultPosition;
+  Platform::Ref<Platform::Transform> _navigator;
+};
+
+}  // namespace Game::Camera
