@@ -1,15 +1,32 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
+#include "core/events/Action.h"
 #include "core/injection/Context.h"
 #include "core/injection/Inject.h"
 #include "core/injection/Injector.h"
 #include "flow/GameView.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
 #include "platform/scene/Ref.h"
+#include "units/IBulletController.h"
+#include "units/ICashController.h"
+#include "units/IEnemyController.h"
 
 namespace Game {
 
-// The level's registry of units. So far only what start-up wires: the root injector, the root
-// context and the game scene's references.
+class AnimationUnitView;
+namespace Player {
+class PlayerController;
+}
+
+// The registry of the level's live units: the player's controller, the enemies (in registration
+// order), the cash pieces and the bullets. It owns their controllers, borrows pooled views for cash
+// and bullets, decides whether the player can strike an enemy, applies damage to the player and
+// announces kills and collected cash. One manager serves the whole run; the play state fills it at
+// the start of a level and empties it with Dispose at the end.
 class GameManager {
  public:
   template <class Self>
@@ -17,10 +34,74 @@ class GameManager {
     inject.Private(&GameManager::_injector).Private(&GameManager::_context).Private(&GameManager::_gameView);
   }
 
+  // Registers itself with the HUD, through which enemy views reach Damage.
+  GameManager();
+  ~GameManager();
+  GameManager(const GameManager&) = delete;
+  GameManager& operator=(const GameManager&) = delete;
+
+  // An enemy or the player was killed, with the killed unit's view.
+  Core::Action<AnimationUnitView*> UnitKilled;
+  Core::Action<> CashCollected;
+
+  // Null between levels; kept after the player's death so that the play state can ask IsDied.
+  Game::Player::PlayerController* Player() const { return _player.get(); }
+  // Enemies of the level not yet killed.
+  int EnemiesCount() const { return static_cast<int>(_enemies.size()); }
+
+  void CreatePlayer();
+
+  // The registration half of creating an enemy, a cash piece or a bullet: the controller (made
+  // with its view) is injected from the root context, appended and started.
+  template <class T>
+  void AddEnemy(std::shared_ptr<T> enemy) {
+    _injector->Inject(enemy);
+    _enemies.push_back(enemy);
+    enemy->Live();
+  }
+  template <class T>
+  void AddCash(std::shared_ptr<T> cash, float alpha) {
+    _injector->Inject(cash);
+    _cashes.push_back(cash);
+    cash->Scatter(alpha);
+  }
+  template <class T>
+  void AddBullet(std::shared_ptr<T> bullet, const Platform::Vector3& startPosition, const Platform::Vector2& endPosition) {
+    _injector->Inject(bullet);
+    _bullets.push_back(bullet);
+    bullet->Fly(startPosition, endPosition);
+  }
+
+  // The bullet's flight ended: its view goes back to the bullet pool.
+  void Kill(IBulletController& bullet);
+  // The player's strike killed the enemy: UnitKilled, removal from the registry, then its death.
+  void Kill(IEnemyController& enemy);
+  // The piece reached the player: CashCollected, then its view goes back to the cash pool.
+  void CollectCash(ICashController& cashController);
+
+  // An enemy's shot hit: feedback, one health point less, and at zero the player's death. A dead
+  // player is not guarded against: each further hit lowers Health and kills again.
+  void Damage(Game::Player::PlayerController& player);
+
+  // The first registered enemy the player can strike; enemies are not ranked by distance.
+  std::shared_ptr<IEnemyController> FindNearestEnemy(bool twoDist);
+  // Not while disguised; within the attack radius (doubled with twoDist) on the floor; and a line
+  // from the enemy meets a collider on the "Player" layer. A null enemy passes unless disguised.
+  bool IsPlayerCanAttackEnemy(const IEnemyController* enemy, bool twoDist);
+
+  // Ends every controller of the level without killing anyone or raising an event.
+  void Dispose();
+
  private:
+  void Kill(Game::Player::PlayerController& player);
+
   Injection::Injector* _injector = nullptr;
   Injection::Context* _context = nullptr;
   Platform::Ref<GameView> _gameView;
+  std::shared_ptr<Game::Player::PlayerController> _player;
+  std::vector<std::shared_ptr<IEnemyController>> _enemies;
+  std::vector<std::shared_ptr<ICashController>> _cashes;
+  std::vector<std::shared_ptr<IBulletController>> _bullets;
 };
 
 }  // namespace Game

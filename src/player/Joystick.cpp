@@ -1,0 +1,54 @@
+#include "player/Joystick.h"
+
+#include "platform/input/Input.h"
+#include "platform/scene/Transform.h"
+#include "ui/GameHud.h"
+
+namespace Game::Player {
+
+void Joystick::OnStart() {
+  circle->SetActive(false);
+  dot->SetActive(false);
+}
+
+void Joystick::OnLateFrame() {
+  const auto& hud = UI::GameHud::instance;
+  if (!hud || !hud->gameMenu || !hud->gameMenu->activeInHierarchy()) {
+    Horizontal = 0;
+    Vertical = 0;
+    return;
+  }
+  if (Platform::Input::pointerHeld()) {
+    _touchPosition = Platform::Input::pointerPosition();
+    if (!IsTouched) {
+      IsTouched = true;
+      circle->SetActive(true);
+      dot->SetActive(true);
+      const Platform::Vector3 at(_touchPosition.x, _touchPosition.y, 0);
+      circle->transform().SetPosition(at);
+      dot->transform().SetPosition(at);
+    }
+    MovePlayer();
+  }
+  if (Platform::Input::pointerReleased()) {
+    // The stick keeps its last values; the player stops because IsTouched is off.
+    IsTouched = false;
+    circle->SetActive(false);
+    dot->SetActive(false);
+  }
+}
+
+void Joystick::MovePlayer() {
+  Platform::Transform& knob = dot->transform();
+  knob.SetPosition({_touchPosition.x, _touchPosition.y, 0});
+  Platform::Vector3 local = knob.localPosition();
+  const Platform::Vector2 offset = Platform::Vector2::ClampMagnitude({local.x, local.y}, maxRadius);
+  knob.SetLocalPosition({offset.x, offset.y, 0});
+  const Platform::Vector3 knobAt = knob.position();
+  const Platform::Vector3 baseAt = circle->transform().position();
+  _moveDirection = Platform::Vector2(knobAt.x - baseAt.x, knobAt.y - baseAt.y) * _speedKoef;
+  Horizontal = _moveDirection.x;
+  Vertical = _moveDirection.y;
+}
+
+}  // namespace Game::Player

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/content/ComponentRegistry.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Transform.h"
+#include "units/AnimationUnitView.h"
+
+namespace Game::Player {
+
+class PlayerController;
+
+// The player's scene object in the level: animation, the collider that enemies' sight lines and the
+// attack test meet, and the attack-zone marker.
+class PlayerView : public AnimationUnitView {
+ public:
+  static void Fields(Platform::FieldList<PlayerView>& f) {
+    AnimationUnitViewFields(f);
+    f("_collider", &PlayerView::_collider)("_trZoneRadius", &PlayerView::_trZoneRadius);
+  }
+
+  // Scales the zone marker to the attack radius (0 hides it).
+  void SetZoneRadius(float value);
+
+  // Idle switches the collider on, Die switches it off: a dead player is met by no line test.
+  void Idle() override;
+  void Die() override;
+  // Schedules the blood effect for the moment the blade lands.
+  void Attack() override;
+
+  // True while disguised as a plant; written every frame by the disguise.
+  bool isPlant() const { return _isPlant; }
+  void SetIsPlant(bool value) { _isPlant = value; }
+
+  Platform::Collider* collider() const { return _collider.Get(); }
+
+  // Set by the level's controller, cleared when it goes.
+  PlayerController* playerController = nullptr;
+
+ private:
+  void DelayedBlood();
+
+  Platform::Ref<Platform::Collider> _collider;
+  Platform::Ref<Platform::Transform> _trZoneRadius;
+  bool _isPlant = false;
+};
+
+}  // namespace Game::Player

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include "core/Timer.h"
+#include "core/injection/Inject.h"
+#include "flow/config/GameConfig.h"
+#include "player/PlayerController.h"
+#include "player/states/PlayerState.h"
+#include "units/GameManager.h"
+
+namespace Game::Player::States {
+
+// One strike, made fresh for each: every POST_TICK the player turns toward the victim and keeps
+// the kill zoom going; once PlayerAttackDuration of game time has passed the enemy dies if he is
+// still attackable, and the player is live again.
+class PlayerAttackState : public PlayerState {
+ public:
+  template <class Self>
+  static void InjectFields(Injection::Inject<Self>& inject) {
+    inject.Private(&PlayerAttackState::_timer)
+        .Private(&PlayerAttackState::_config)
+        .Private(&PlayerAttackState::_playerController)
+        .Private(&PlayerAttackState::_gameManager);
+  }
+
+  // `enemy` is null for the opening strike.
+  explicit PlayerAttackState(std::shared_ptr<IEnemyController> enemy) : _enemy(std::move(enemy)) {}
+
+  void Initialize() override;
+  void Dispose() override;
+
+  void TimerOnPOST_TICK();
+
+  IEnemyController* enemy() const { return _enemy.get(); }
+  float endTime() const { return _endTime; }
+
+ private:
+  Core::Timer* _timer = nullptr;
+  Config::GameConfig* _config = nullptr;
+  PlayerController* _playerController = nullptr;
+  GameManager* _gameManager = nullptr;
+  std::shared_ptr<IEnemyController> _enemy;
+  float _endTime = 0;
+};
+
+}  // namespace Game::Player::States

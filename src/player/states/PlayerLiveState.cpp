@@ -1,0 +1,99 @@
+#include "player/states/PlayerLiveState.h"
+
+#include <cmath>
+
+#include "platform/animation/Animator.h"
+#include "platform/math/Mathf.h"
+#include "platform/time/Time.h"
+#include "player/Joystick.h"
+#include "player/PlayerController.h"
+#include "player/PlayerView.h"
+#include "player/PlayerVisualizer.h"
+#include "ui/BonusCore.h"
+#include "ui/GameHud.h"
+#include "units/GameManager.h"
+
+namespace Game::Player::States {
+
+namespace {
+
+bool InGameMenuShown() {
+  const auto& hud = UI::GameHud::instance;
+  return hud && hud->gameMenu && hud->gameMenu->activeInHierarchy();
+}
+
+// The speed bonus of the bonus choice, a percentage. The field comes with the bonus cards; a
+// BonusCore without it grants no bonus.
+template <class Bonus>
+float SpeedBonusPercent(const Bonus& bonus) {
+  if constexpr (requires { bonus.speedBonusPercent; })
+    return static_cast<float>(bonus.speedBonusPercent);
+  else
+    return 0;
+}
+
+float SpeedBonusPercent() { return BonusCore::instance ? SpeedBonusPercent(*BonusCore::instance) : 0; }
+
+}  // namespace
+
+void PlayerLiveState::Initialize() {
+  _initialSpeed = _config->GetValue(Config::GameParam::Speed, 1);
+  _joystick = _view->GameHud->Joystick.As<Joystick>();
+  _transform = Platform::Ref<Platform::Transform>(_playerController->View().transform());
+  if (!_init) {
+    _playerController->Attack(nullptr);
+    _init = true;
+  }
+  _timer->TICK += Core::Handler::Of<&PlayerLiveState::TimerOnTICK>(this);
+}
+
+void PlayerLiveState::Dispose() { _timer->TICK -= Core::Handler::Of<&PlayerLiveState::TimerOnTICK>(this); }
+
+void PlayerLiveState::TimerOnTICK() {
+  PlayerView& view = _playerController->View();
+  if (!_joystick->IsTouched || !InGameMenuShown()) {
+    view.Idle();
+    return;
+  }
+  view.Walk();
+
+  Platform::Transform& transform = *_transform;
+  const float h = _joystick->Horizontal;
+  const float v = _joystick->Vertical;
+  const Platform::Vector3 direction = transform.forward() * v + transform.right() * h;
+  const float sqrLength = direction.SqrMagnitude();
+  const float length = std::sqrt(sqrLength);
+
+  const float target = std::atan2(h, v) * 57.29578f;
+  const float heading = transform.localEulerAngles().y;
+  const float delta = Platform::Mathf::DeltaAngle(heading, target);
+  const float turnPenalty = Platform::Mathf::Clamp01(std::fabs(delta) / 90.0f);
+
+  const float deltaTime = Platform::Time::deltaTime();
+  const float angleLerpFactor = _config->GetValue(Config::GameParam::AngleLerpFactor, 10);
+  const float t = Platform::Mathf::Clamp01(angleLerpFactor * deltaTime * sqrLength);
+  transform.SetLocalEulerAngles({0, heading + delta * t, 0});
+
+  const float speed = _config->GetValue(Config::GameParam::Speed, 1);
+  const float s = (1 - turnPenalty) * speed * length * (_initialSpeed / 100 * SpeedBonusPercent() + 1);
+  transform.SetPosition(transform.position() + transform.forward().Normalized() * (s * deltaTime));
+
+  CheckAttack();
+}
+
+void PlayerLiveState::CheckAttack() {
+  std::shared_ptr<IEnemyController> enemy = _gameManager->FindNearestEnemy(false);
+  std::shared_ptr<IEnemyController> nearEnemy = _gameManager->FindNearestEnemy(true);
+  Platform::Animator* animator = _transform->sceneObject().GetComponentInChildren<Platform::Animator>();
+  if (nearEnemy)
+    animator->SetBool("prepare", true);
+  else if (animator->GetBool("prepare"))
+    animator->SetBool("prepare", false);
+  if (!enemy) return;
+  animator->SetBool("prepare", false);
+  enemy->Dispose();
+  if (PlayerVisualizer::instance) PlayerVisualizer::instance->Slash();
+  _playerController->Attack(std::move(enemy));
+}
+
+}  // namespace Game::Player::States

@@ -1,0 +1,143 @@
+#include "units/GameManager.h"
+
+#include <utility>
+
+#include "effects/EffectsController.h"
+#include "flow/GameModel.h"
+#include "platform/base/Assert.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/World.h"
+#include "platform/services/Haptics.h"
+#include "player/PlayerController.h"
+#include "player/PlayerView.h"
+#include "player/PlayerVisualizer.h"
+#include "ui/GameHud.h"
+#include "units/AnimationUnitView.h"
+#include "units/UnitView.h"
+
+namespace Game {
+
+namespace {
+// Controllers leave the registry from inside their own handlers; they are released after the frame
+// so that the handler can finish.
+void Retire(std::shared_ptr<void> controller) {
+  if (controller && Platform::Engine::HasCurrent()) Platform::ReleaseAfterFrame(std::move(controller));
+}
+}  // namespace
+
+GameManager::GameManager() {
+  // Start-up in a scene without a HUD (tools, tests of the flow alone) still gets a manager; no
+  // enemy can reach it there.
+  if (UI::GameHud::instance) UI::GameHud::instance->manager = this;
+}
+
+GameManager::~GameManager() {
+  if (UI::GameHud::instance && UI::GameHud::instance->manager == this) UI::GameHud::instance->manager = nullptr;
+}
+
+void GameManager::CreatePlayer() {
+  _player = std::make_shared<Game::Player::PlayerController>(*_context);
+  _injector->Inject(_player);
+  _player->Live();
+}
+
+void GameManager::Kill(IBulletController& bullet) {
+  _gameView->BulletPool->Release(&bullet.View());
+  bullet.Dispose();
+  for (auto at = _bullets.begin(); at != _bullets.end(); ++at) {
+    if (at->get() == &bullet) {
+      Retire(std::move(*at));
+      _bullets.erase(at);
+      return;
+    }
+  }
+}
+
+void GameManager::Kill(IEnemyController& enemy) {
+  UnitKilled.Invoke(&enemy.View());
+  std::shared_ptr<IEnemyController> kept;
+  for (auto at = _enemies.begin(); at != _enemies.end(); ++at) {
+    if (at->get() == &enemy) {
+      kept = std::move(*at);
+      _enemies.erase(at);
+      break;
+    }
+  }
+  enemy.Kill();
+  Retire(std::move(kept));
+}
+
+void GameManager::CollectCash(ICashController& cashController) {
+  CashCollected.Invoke();
+  _gameView->CashPool->Release(&cashController.View());
+  cashController.Dispose();
+  for (auto at = _cashes.begin(); at != _cashes.end(); ++at) {
+    if (at->get() == &cashController) {
+      Retire(std::move(*at));
+      _cashes.erase(at);
+      return;
+    }
+  }
+}
+
+void GameManager::Damage(Game::Player::PlayerController& player) {
+  Platform::Haptics::LightImpact();
+  GameModel& model = _context->Get<GameModel>();
+  QC_ASSERT(EffectsController::instance, "GameManager::Damage: no EffectsController in the game scene");
+  EffectsController::instance->CreateParticle(player.View().sceneObject(), "player");
+  model.Health -= 1;
+  model.SetChanged();
+  if (model.Health <= 0) Kill(player);
+}
+
+void GameManager::Kill(Game::Player::PlayerController& player) {
+  UnitKilled.Invoke(&player.View());
+  player.Kill();
+  player.Dispose();
+}
+
+std::shared_ptr<IEnemyController> GameManager::FindNearestEnemy(bool twoDist) {
+  for (const auto& enemy : _enemies)
+    if (IsPlayerCanAttackEnemy(enemy.get(), twoDist)) return enemy;
+  return nullptr;
+}
+
+bool GameManager::IsPlayerCanAttackEnemy(const IEnemyController* enemy, bool twoDist) {
+  QC_ASSERT(Game::Player::PlayerVisualizer::instance && Game::Player::PlayerVisualizer::instance->playerView,
+            "GameManager::IsPlayerCanAttackEnemy: the level's player has no PlayerVisualizer beside its PlayerView");
+  if (Game::Player::PlayerVisualizer::instance->playerView->isPlant()) return false;
+  QC_ASSERT(_player != nullptr, "GameManager::IsPlayerCanAttackEnemy: no player; call CreatePlayer first");
+  float radius = _player->Radius();
+  if (twoDist) radius *= 2;
+  if (!enemy) return true;
+  const UnitView& enemyView = enemy->View();
+  // The cheap floor test first: a line is cast only for an enemy within range.
+  if (Platform::Vector2::Distance(_player->Position(), enemyView.Position()) > radius) return false;
+  return Platform::Physics::LineCast(enemyView.transform().position(), _player->Position3D(), _gameView->PlayerLayer());
+}
+
+void GameManager::Dispose() {
+  std::vector<std::shared_ptr<IEnemyController>> enemies = std::move(_enemies);
+  _enemies.clear();
+  for (const auto& enemy : enemies) enemy->Dispose();
+  std::vector<std::shared_ptr<ICashController>> cashes = std::move(_cashes);
+  _cashes.clear();
+  for (const auto& cash : cashes) {
+    _gameView->CashPool->Release(&cash->View());
+    cash->Dispose();
+  }
+  std::vector<std::shared_ptr<IBulletController>> bullets = std::move(_bullets);
+  _bullets.clear();
+  for (const auto& bullet : bullets) {
+    _gameView->BulletPool->Release(&bullet->View());
+    bullet->Dispose();
+  }
+  if (!enemies.empty()) Retire(std::make_shared<decltype(enemies)>(std::move(enemies)));
+  if (!cashes.empty()) Retire(std::make_shared<decltype(cashes)>(std::move(cashes)));
+  if (!bullets.empty()) Retire(std::make_shared<decltype(bullets)>(std::move(bullets)));
+  if (_player) _player->Dispose();
+  Retire(std::move(_player));
+  _player = nullptr;
+}
+
+}  // namespace Game
