@@ -20,7 +20,7 @@ Platform::Routine NextFloor::ShowFloor() {
     co_return;
   }
   const UI::GameHud* hud = UI::GameHud::instance.Get();
-  if (hud && hud->player) label->text = "^" + std::to_string(hud->player->Level + 1);
+  if (hud && hud->player) label->text = std::string("^").append(std::to_string(hud->player->Level + 1));
 }
 
 }  // namespace Game

@@ -1,0 +1,112 @@
+// The real game scene and first level headless: the cost and the allocations of a steady frame at
+// the main menu, and of frames while the scene transition animates (both must allocate nothing).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "AllocationCounter.h"
+#include "core/CoreComponents.h"
+#include "flow/FlowComponents.h"
+#include "flow/GameStartBehaviour.h"
+#include "flow/transition/GameTransitionMediator.h"
+#include "platform/animation/AnimationComponents.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/navigation/NavigationComponents.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/render/Screen.h"
+#include "platform/runner/HeadlessRunner.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/World.h"
+#include "platform/sdk/LocalSocialSdk.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/UiSystem.h"
+#include "services/ServiceComponents.h"
+#include "ui/HudComponents.h"
+#include "units/UnitComponents.h"
+
+namespace {
+
+class GameBench {
+ public:
+  GameBench() {
+    Platform::Screen::SetSize(1080, 1920);
+    _data = std::filesystem::temp_directory_path() / "qc-game-flow-bench";
+    std::filesystem::remove_all(_data);
+    std::filesystem::create_directories(_data);
+    runner = std::make_unique<Platform::HeadlessRunner>(
+        Platform::HeadlessRunner::Options{"assets", 1, 1.0f / 60, _data.string()});
+    Platform::Engine& engine = runner->engine();
+    engine.AddSubsystem<Platform::PhysicsWorld>(engine);
+    engine.AddSubsystem<Platform::AnimationSystem>();
+    engine.AddSubsystem<Platform::NavigationSystem>();
+    engine.AddSubsystem<Platform::TweenSystem>(engine);
+    Platform::UiSystem::Install(engine);
+    engine.AddSubsystem<Platform::LocalSocialSdk>(engine);
+    Platform::ComponentRegistry& registry = engine.registry();
+    Platform::RegisterRenderComponents(registry);
+    Platform::RegisterPhysicsComponents(registry);
+    Platform::RegisterNavigationComponents(registry);
+    Platform::RegisterAnimationComponents(registry);
+    Game::RegisterCoreComponents(registry);
+    Game::RegisterFlowComponents(registry);
+    Game::RegisterUnitComponents(registry);
+    Game::RegisterHudComponents(registry);
+    Game::RegisterServiceComponents(registry);
+    engine.LoadBuildList();
+    Platform::SceneManager::LoadScene(0);
+    runner->StepSeconds(2.0f);
+  }
+  ~GameBench() {
+    runner.reset();
+    std::filesystem::remove_all(_data);
+  }
+  Game::UI::GameTransitionMediator& Transition() {
+    return Platform::FindFirst<Game::GameStartBehaviour>()->Context()->Get<Game::UI::GameTransitionMediator>();
+  }
+
+  std::unique_ptr<Platform::HeadlessRunner> runner;
+
+ private:
+  std::filesystem::path _data;
+};
+
+template <class BeforeFrame>
+void Measure(benchmark::State& state, GameBench& game, BeforeFrame beforeFrame) {
+  int64_t allocations = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    beforeFrame(frames);
+    int64_t before = Platform::Bench::AllocationCount();
+    game.runner->Step(1.0f / 60.0f);
+    allocations += Platform::Bench::AllocationCount() - before;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+
+void BM_MainMenuFrame(benchmark::State& state) {
+  GameBench game;
+  Measure(state, game, [](int64_t) {});
+}
+
+// An opening restarted every 40 frames, so every measured frame animates the picture.
+void BM_TransitionFrame(benchmark::State& state) {
+  GameBench game;
+  Game::UI::GameTransitionMediator& transition = game.Transition();
+  transition.ShowScene();
+  game.runner->StepFrames(2);
+  Measure(state, game, [&](int64_t frame) {
+    if (frame % 40 == 39) transition.ShowScene();
+  });
+}
+
+BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TransitionFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
