@@ -52,7 +52,8 @@ class GameManager {
   void CreatePlayer();
 
   // The registration half of creating an enemy, a cash piece or a bullet: the controller (made
-  // with its view) is injected from the root context, appended and started.
+  // with its view, and given as its own type so that its marked fields are known) is injected
+  // from the root context, appended and started.
   template <class T>
   void AddEnemy(std::shared_ptr<T> enemy) {
     _injector->Inject(enemy);
