@@ -7,11 +7,18 @@
 #include "platform/base/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
 
 namespace Game {
 
 void LevelView::OnCreate() {
   instance = Platform::Ref<LevelView>(this);
+  // Recorded before any controller moves the units; they are placed here again when (re)created.
+  Player = Platform::Ref<Game::Player::PlayerView>(Platform::FindFirst<Game::Player::PlayerView>());
+  if (Player) {
+    Player->SetStartPosition(Player->Position());
+    Player->SetStartRotation(Player->Rotation());
+  }
   Platform::Scene* active = Platform::SceneManager::GetActiveScene();
   if ((active && active->buildIndex() == 0) || Platform::SceneManager::sceneCount() > 1) return;
 

@@ -4,6 +4,7 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
+#include "player/PlayerView.h"
 #include "units/LiftView.h"
 
 namespace Game {
@@ -22,6 +23,8 @@ class LevelView : public Platform::Behaviour {
 
   void CloseLiftDoor();
 
+  // The first player view of the loaded scenes, with its placement recorded.
+  Platform::Ref<Game::Player::PlayerView> Player;
   Platform::Ref<LiftView> Lift;
 
  protected:

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/CoreComponents.h"
+#include "effects/EffectsComponents.h"
 #include "flow/FlowComponents.h"
 #include "flow/GameStartBehaviour.h"
 #include "platform/animation/AnimationComponents.h"
@@ -24,6 +25,7 @@
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/RegisterUiComponents.h"
 #include "platform/ui/UiSystem.h"
+#include "player/PlayerComponents.h"
 #include "services/ServiceComponents.h"
 #include "support/TempAssets.h"
 #include "ui/HudComponents.h"
@@ -41,6 +43,8 @@ inline void RegisterGameComponents(Platform::ComponentRegistry& registry) {
   Game::RegisterCoreComponents(registry);
   Game::RegisterFlowComponents(registry);
   Game::RegisterUnitComponents(registry);
+  Game::RegisterPlayerComponents(registry);
+  Game::RegisterEffectsComponents(registry);
   Game::RegisterHudComponents(registry);
   Game::RegisterServiceComponents(registry);
 }

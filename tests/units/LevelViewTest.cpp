@@ -117,5 +117,25 @@ TEST_F(LevelViewTest, TheLiftsLabelShowsTheNextFloorHalfASecondIn) {
   EXPECT_EQ(label.text, "^5");
 }
 
+TEST_F(LevelViewTest, ThePlayersPlacementIsRecordedWhenTheLevelIsCreated) {
+  assets.Write("levels/player.json", R"({"objects": [
+    {"name": "Level", "components": [{"type": "LevelView", "Lift": "@Lift:LiftView"}]},
+    {"prefab": "prefabs/player.json", "position": [3, 1.5, -2], "rotation": [10, 30, 5]},
+    {"name": "Lift", "position": [0, 0, 6], "components": [{"type": "LiftView", "Radius": 1.5}]}]})");
+  assets.Write("build.json", R"({"scenes": ["scenes/game.json", "levels/player.json"],
+                                 "layers": {"8": "Player", "9": "Enemy", "10": "Wall", "11": "Cash"}})");
+  game = std::make_unique<TestSupport::GameRun>(data.root(), assets.root());
+  game->Open(0);
+  game->runner->StepFrames(2);
+  ASSERT_TRUE(LevelView::instance);
+  ASSERT_TRUE(LevelView::instance->Player);
+  const Player::PlayerView& player = *LevelView::instance->Player;
+  EXPECT_EQ(&player.sceneObject().scene(), &LevelView::instance->sceneObject().scene());
+  EXPECT_NEAR(player.StartPosition().x, 3, 1e-5);
+  EXPECT_NEAR(player.StartPosition().y, -2, 1e-5);
+  EXPECT_NEAR(player.StartRotation(), 30, 1e-4);
+  EXPECT_EQ(LevelView::instance->Lift->Position(), Platform::Vector2(0, 6));
+}
+
 }  // namespace
 }  // namespace Game
