@@ -1,5 +1,7 @@
 // The desktop game. A portrait window by default; on tools' demand headless (null renderer,
 // simulated clock) or offscreen (a screenshot of the last frame). See --help.
+#include <cxxabi.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -9,16 +11,15 @@
 #include <vector>
 
 #include "TestScene.h"
-#include "core/CoreComponents.h"
-#include "flow/FlowComponents.h"
-#include "platform/animation/AnimationComponents.h"
-#include "platform/animation/AnimationSystem.h"
-#include "platform/navigation/NavigationComponents.h"
-#include "platform/navigation/NavigationSystem.h"
-#include "platform/physics/PhysicsComponents.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/ui/UiSystem.h"
+#include "flow/GameInstaller.h"
+#include "flow/GameModel.h"
+#include "flow/GameStartBehaviour.h"
+#include "flow/states/GameStateManager.h"
+#include "platform/scene/World.h"
+#include "platform/sdk/LocalSocialSdk.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/GameHud.h"
 #include "platform/app/AppOptions.h"
 #include "platform/services/Haptics.h"
 #include "platform/app/PausableClock.h"
@@ -33,7 +34,6 @@
 #include "platform/content/JsonFile.h"
 #include "platform/render/Camera.h"
 #include "platform/render/NullBackend.h"
-#include "platform/render/RenderComponents.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/render/gl/EglOffscreenTarget.h"
@@ -52,33 +52,36 @@ namespace {
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 constexpr int64_t kToolWallClockMs = 1767225600000;
 
-// ---- Component types the scene files may name -------------------------------------------------
-// Every module's register function is called here, once, before any scene loads. Add new modules'
-// functions to this list. (The UI's types come with UiSystem::Install below.)
-void RegisterComponentTypes(ComponentRegistry& registry) {
-  RegisterRenderComponents(registry);
-  RegisterPhysicsComponents(registry);
-  RegisterNavigationComponents(registry);
-  RegisterAnimationComponents(registry);
-  Game::RegisterCoreComponents(registry);
-  Game::RegisterFlowComponents(registry);
-}
-
-// ---- Engine services that take part in the frame ----------------------------------------------
-// The renderer is added by main, as its backend depends on the mode.
-void AddEngineServices(Engine& engine) {
-  engine.AddSubsystem<PhysicsWorld>(engine);
-  engine.AddSubsystem<AnimationSystem>();
-  engine.AddSubsystem<NavigationSystem>();
-  engine.AddSubsystem<TweenSystem>(engine);
-  UiSystem::Install(engine);
-}
-// -------------------------------------------------------------------------------------------------
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "quiet_contract: %s\n", message.c_str());
+  std::fprintf(stderr, "quiet-contract: %s\n", message.c_str());
   return 2;
 }
+
+// --skip-menus: whenever the main menu shows, a tap on its start control, fed through the same
+// pointer path a finger takes (press in one frame, release in the next).
+class MenuSkipper {
+ public:
+  void Feed(PointerRouter& router) {
+    if (_releaseAt) {
+      router.Release(*_releaseAt);
+      _releaseAt.reset();
+      return;
+    }
+    Game::UI::GameHud* hud = Game::UI::GameHud::instance.Get();
+    if (!hud || !hud->mainMenu || !hud->mainMenu->activeInHierarchy()) return;
+    Transform* start = hud->mainMenu->transform().Find("Start");
+    auto* rect = start ? start->sceneObject().GetComponent<RectTransform>() : nullptr;
+    if (!rect) return;
+    Rect area = rect->ScreenRect();
+    Vector2 centre(area.x + area.width * 0.5f, area.y + area.height * 0.5f);
+    router.Press(centre);
+    _releaseAt = centre;
+  }
+
+ private:
+  std::optional<Vector2> _releaseAt;
+};
 
 bool HasCamera(SceneObject& object) {
   if (object.GetComponent<Camera>()) return true;
@@ -96,6 +99,15 @@ bool AnySceneHasCamera(Engine& engine) {
   return false;
 }
 
+// "Game::States::GameLoadState" -> "GameLoadState", for the report.
+std::string ShortTypeName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : type.name();
+  std::size_t colon = name.rfind("::");
+  return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
 bool WriteReport(const std::string& path, Engine& engine, const RenderSystem& render, bool testScene,
                  std::string& error) {
   Json report = Json::object();
@@ -110,8 +122,22 @@ bool WriteReport(const std::string& path, Engine& engine, const RenderSystem& re
   report["renderer"] = {{"backend", const_cast<RenderSystem&>(render).backend().name()},
                         {"drawCalls", render.stats().drawCalls},
                         {"meshes", render.stats().meshesDrawn}};
-  // The game state, the player, the guards, the stored record and the HUD panels join this report
-  // as their parts are built.
+  if (auto* start = FindFirst<Game::GameStartBehaviour>(); start && start->Context() &&
+                                                         start->Context()->Has<Game::States::GameStateManager>()) {
+    if (auto* state = start->Context()->Get<Game::States::GameStateManager>().Current())
+      report["gameState"] = ShortTypeName(typeid(*state));
+  }
+  if (engine.dataDir().size() && engine.preferences().HasKey(Game::GameModel::kStoreKey)) {
+    Json record = Json::parse(engine.preferences().GetString(Game::GameModel::kStoreKey), nullptr, false);
+    if (!record.is_discarded()) report["record"] = record;
+  }
+  if (Game::UI::GameHud* hud = Game::UI::GameHud::instance.Get()) {
+    Json shown = Json::array();
+    for (Transform* panel : hud->transform().children())
+      if (panel->sceneObject().activeInHierarchy()) shown.push_back(panel->sceneObject().name());
+    report["hudShown"] = shown;
+  }
+  // The player and the guards join this report as their parts are built.
   std::ofstream out(path, std::ios::trunc);
   out << report.dump(2) << "\n";
   out.close();
@@ -132,8 +158,6 @@ int main(int argc, char** argv) {
     std::fputs(AppOptions::Usage(), stdout);
     return 0;
   }
-  if (options.level >= 0)
-    return Fail("--level: the stored progress record is not part of this build yet, so its level cannot be set");
 
   std::optional<PointerScript> script;
   if (!options.inputFile.empty()) {
@@ -167,8 +191,10 @@ int main(int argc, char** argv) {
     settings.wallClock = std::make_unique<FixedWallClock>(kToolWallClockMs);
   }
   Engine engine(std::move(settings));
-  RegisterComponentTypes(engine.registry());
-  AddEngineServices(engine);
+  Game::RegisterGameComponents(engine.registry());
+  Game::AddGameServices(engine);
+  // No platform SDK is linked on desktop: the local one answers and logs its calls.
+  engine.AddSubsystem<LocalSocialSdk>(engine);
 
   SdlWindow* window = nullptr;
   std::unique_ptr<RenderBackend> backend;
@@ -201,7 +227,15 @@ int main(int argc, char** argv) {
   }
 
   if (!engine.LoadBuildList()) return Fail(options.assets + "/build.json: cannot be used (see the error above)");
-  SceneManager::LoadScene(0, LoadSceneMode::Single);
+  // A level opened first stores its index in the record and restarts into the game scene, as a
+  // level designer opening it on its own expects; --level takes that road.
+  const int levels = SceneManager::sceneCountInBuildSettings() - 1;
+  if (options.level >= 0 && (options.level < 1 || options.level > levels))
+    return Fail("--level " + std::to_string(options.level) + ": the build list has " +
+                (levels > 0 ? "levels 1 to " + std::to_string(levels) : std::string("no levels")));
+  const int firstScene = options.level >= 1 ? options.level : 0;
+  SceneManager::LoadScene(firstScene, LoadSceneMode::Single);
+  MenuSkipper skipper;
 
   PointerRouter router(engine.pointer());
   const int frames = options.frames > 0 ? options.frames : (options.windowed() ? -1 : AppOptions::kHeadlessFrames);
@@ -227,10 +261,12 @@ int main(int argc, char** argv) {
       if (script) script->FeedUntil(simulated->Now() + kHeadlessFrameSeconds, router, Screen::width(), Screen::height());
       simulated->Advance(kHeadlessFrameSeconds);
     }
+    if (options.skipMenus) skipper.Feed(router);
     engine.Step();
-    if (frame == 0 && !SceneManager::GetSceneByBuildIndex(0))
-      return Fail(engine.buildList().scenes[0] + ": the game scene did not load (see the error above)");
-    if (frame == 0 && !AnySceneHasCamera(engine)) {
+    if (frame == 0 && !SceneManager::GetSceneByBuildIndex(firstScene))
+      return Fail(engine.buildList().scenes[static_cast<std::size_t>(firstScene)] +
+                  ": the scene did not load (see the error above)");
+    if (frame == 0 && firstScene == 0 && !AnySceneHasCamera(engine)) {
       // Until the game scene brings its own camera, show the test scene.
       BuildTestScene(engine);
       testScene = true;

@@ -5,58 +5,23 @@
 #include <memory>
 #include <string>
 
-#include "core/CoreComponents.h"
-#include "effects/EffectsComponents.h"
-#include "flow/FlowComponents.h"
+#include "flow/GameInstaller.h"
 #include "flow/GameStartBehaviour.h"
-#include "platform/animation/AnimationComponents.h"
-#include "platform/animation/AnimationSystem.h"
 #include "platform/content/ComponentRegistry.h"
-#include "platform/navigation/NavigationComponents.h"
-#include "platform/navigation/NavigationSystem.h"
-#include "platform/physics/PhysicsComponents.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/RenderComponents.h"
 #include "platform/render/Screen.h"
 #include "platform/runner/HeadlessRunner.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
 #include "platform/sdk/LocalSocialSdk.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/ui/RegisterUiComponents.h"
-#include "platform/ui/UiSystem.h"
-#include "player/PlayerComponents.h"
-#include "services/ServiceComponents.h"
 #include "support/TempAssets.h"
-#include "ui/HudComponents.h"
-#include "units/UnitComponents.h"
 
 namespace TestSupport {
 
-// Every component type the game's scenes may name, as the app registers them.
-inline void RegisterGameComponents(Platform::ComponentRegistry& registry) {
-  Platform::RegisterRenderComponents(registry);
-  Platform::RegisterPhysicsComponents(registry);
-  Platform::RegisterNavigationComponents(registry);
-  Platform::RegisterAnimationComponents(registry);
-  Platform::RegisterUiComponents(registry);
-  Game::RegisterCoreComponents(registry);
-  Game::RegisterFlowComponents(registry);
-  Game::RegisterUnitComponents(registry);
-  Game::RegisterPlayerComponents(registry);
-  Game::RegisterEffectsComponents(registry);
-  Game::RegisterHudComponents(registry);
-  Game::RegisterServiceComponents(registry);
-}
-
-// The engine services the game runs with, headless (no renderer). The social SDK is the local one
-// unless the test brings its own.
+// The game's component types, and its engine services with the local social SDK unless the test
+// brings its own.
+inline void RegisterGameComponents(Platform::ComponentRegistry& registry) { Game::RegisterGameComponents(registry); }
 inline void AddGameServices(Platform::Engine& engine, bool localSdk = true) {
-  engine.AddSubsystem<Platform::PhysicsWorld>(engine);
-  engine.AddSubsystem<Platform::AnimationSystem>();
-  engine.AddSubsystem<Platform::NavigationSystem>();
-  engine.AddSubsystem<Platform::TweenSystem>(engine);
-  Platform::UiSystem::Install(engine);
+  Game::AddGameServices(engine);
   if (localSdk) engine.AddSubsystem<Platform::LocalSocialSdk>(engine);
 }
 
