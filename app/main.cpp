@@ -58,8 +58,9 @@ int Fail(const std::string& message) {
   return 2;
 }
 
-// --skip-menus: whenever the main menu shows, a tap on its start control, fed through the same
-// pointer path a finger takes (press in one frame, release in the next).
+// --skip-menus: whenever the main menu shows, a tap on its start control, and whenever the bonus
+// choice shows, a tap on its first card, fed through the same pointer path a finger takes (press
+// in one frame, release in the next).
 class MenuSkipper {
  public:
   void Feed(PointerRouter& router) {
@@ -69,11 +70,17 @@ class MenuSkipper {
       return;
     }
     Game::UI::GameHud* hud = Game::UI::GameHud::instance.Get();
-    if (!hud || !hud->mainMenu || !hud->mainMenu->activeInHierarchy()) return;
-    Transform* start = hud->mainMenu->transform().Find("Start");
-    auto* rect = start ? start->sceneObject().GetComponent<RectTransform>() : nullptr;
-    if (!rect) return;
-    Rect area = rect->ScreenRect();
+    if (!hud) return;
+    RectTransform* target = nullptr;
+    if (hud->mainMenu && hud->mainMenu->activeInHierarchy()) {
+      Transform* start = hud->mainMenu->transform().Find("Start");
+      target = start ? start->sceneObject().GetComponent<RectTransform>() : nullptr;
+    } else if (hud->bonusMenu && hud->bonusMenu->activeInHierarchy()) {
+      // The cards are the bonus menu's buttons, first card first.
+      if (auto* card = hud->bonusMenu->GetComponentInChildren<Button>()) target = card->GetComponent<RectTransform>();
+    }
+    if (!target) return;
+    Rect area = target->ScreenRect();
     Vector2 centre(area.x + area.width * 0.5f, area.y + area.height * 0.5f);
     router.Press(centre);
     _releaseAt = centre;
