@@ -11,6 +11,7 @@
 #include <string>
 
 #include "AllocationCounter.h"
+#include "BenchHud.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -41,58 +42,6 @@ using namespace Platform;
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
-
-SceneObject& Widget(Scene& scene, Transform& parent, const char* name, Vector2 anchor, Vector2 size, Vector2 at) {
-  SceneObject& object = scene.CreateObject(name, &parent);
-  auto& rect = object.AddComponent<RectTransform>();
-  rect.SetAnchors(anchor);
-  rect.SetPivot(anchor);
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(at);
-  return object;
-}
-
-void Label(SceneObject& object, const char* text, float size) {
-  auto& label = object.AddComponent<Text>();
-  label.SetText(text);
-  label.SetFontSize(size);
-  label.SetAlignment(TextAnchor::MiddleCenter);
-  object.AddComponent<Outline>();
-}
-
-// Captions, the ten-cell strip, both counters with icons, the cash hint, the settings gear, the
-// health bar and the joystick.
-void BuildHud(Scene& scene) {
-  SceneObject& root = scene.CreateObject("Hud");
-  root.AddComponent<Canvas>();
-  Transform& hud = root.transform();
-  const Vector2 top(0.5f, 1), topLeft(0, 1), topRight(1, 1), middle(0.5f, 0.5f);
-  Label(Widget(scene, hud, "Contract", top, {600, 80}, {0, -60}), "CONTRACT 1", 48);
-  Label(Widget(scene, hud, "Stage", top, {600, 80}, {0, -130}), "STAGE 3", 40);
-  SceneObject& strip = Widget(scene, hud, "Strip", top, {900, 60}, {0, -210});
-  strip.AddComponent<HorizontalLayoutGroup>().SetSpacing(12);
-  for (int i = 0; i < 10; ++i) {
-    auto& image = Widget(scene, strip.transform(), "Cell", middle, {72, 36}, {}).AddComponent<Image>();
-    image.SetTexture(TextureLibrary::Get("rounded"));
-    image.SetColor(i < 3 ? Color(1, 1, 1, 1) : Color(1, 1, 1, 0.4f));
-  }
-  Widget(scene, hud, "EnemyIcon", topLeft, {72, 72}, {40, -40}).AddComponent<Image>().SetTexture(TextureLibrary::Get("circle"));
-  Label(Widget(scene, hud, "Enemies", topLeft, {160, 80}, {120, -36}), "7", 64);
-  Widget(scene, hud, "CashIcon", topRight, {96, 56}, {-40, -48}).AddComponent<Image>().SetTexture(TextureLibrary::Get("cash"));
-  Label(Widget(scene, hud, "Cash", topRight, {220, 80}, {-150, -36}), "1250", 64);
-  SceneObject& hint = Widget(scene, hud, "Hint", topRight, {200, 70}, {-60, -130});
-  hint.AddComponent<CanvasGroup>().SetAlpha(0.8f);
-  Label(hint, "+3", 48);
-  Widget(scene, hud, "Settings", topRight, {96, 96}, {-40, -1800}).AddComponent<Image>().SetTexture(TextureLibrary::Get("circle"));
-  SceneObject& bar = Widget(scene, hud, "HealthBar", middle, {160, 22}, {0, 300});
-  bar.AddComponent<Image>().SetColor(Color(0, 0, 0, 0.5f));
-  auto& fill = Widget(scene, bar.transform(), "Fill", middle, {156, 18}, {}).AddComponent<Image>();
-  fill.SetType(Image::Type::Filled);
-  fill.SetFillAmount(2.0f / 3.0f);
-  SceneObject& ring = Widget(scene, hud, "Circle", middle, {300, 300}, {0, -500});
-  ring.AddComponent<Image>().SetTexture(TextureLibrary::Get("ring"));
-  Widget(scene, ring.transform(), "Dot", middle, {120, 120}, {40, 30}).AddComponent<Image>().SetTexture(TextureLibrary::Get("circle"));
-}
 
 void BuildLevel(Scene& scene) {
   SceneObject& rig = scene.CreateObject("Camera");
@@ -150,7 +99,7 @@ void BM_RenderFrame(benchmark::State& state) {
   UiSystem::Install(runner.engine());
   Scene& scene = runner.engine().CreateEmptyScene("Level");
   BuildLevel(scene);
-  BuildHud(scene);
+  Bench::BuildHud(scene);
   runner.StepFrames(120);  // particles reach their steady count; atlases, uploads and caches settle
   if (gl) glFinish();
 
