@@ -2,6 +2,7 @@
 
 #include "core/CoreComponents.h"
 #include "effects/EffectsComponents.h"
+#include "enemy/EnemyComponents.h"
 #include "flow/FlowComponents.h"
 #include "platform/animation/AnimationComponents.h"
 #include "platform/animation/AnimationSystem.h"
@@ -32,6 +33,7 @@ void RegisterGameComponents(Platform::ComponentRegistry& registry) {
   RegisterFlowComponents(registry);
   RegisterUnitComponents(registry);
   RegisterPlayerComponents(registry);
+  RegisterEnemyComponents(registry);
   RegisterEffectsComponents(registry);
   RegisterHudComponents(registry);
   RegisterServiceComponents(registry);

@@ -1,0 +1,12 @@
+#include "enemy/EnemyComponents.h"
+
+#include "core/RegisterComponent.h"
+#include "enemy/RadarView.h"
+
+namespace Game {
+
+void RegisterEnemyComponents(Platform::ComponentRegistry& registry) {
+  Core::RegisterComponent<RadarView>(registry, "RadarView");
+}
+
+}  // namespace Game
