@@ -34,4 +34,10 @@ void GameStartBehaviour::OnLateFrame() {
   _timer->PostTick();
 }
 
+// A quit (or the game scene's unload) ends the current state as a switch would, so the level's
+// controllers and mediators let go of each other instead of outliving the run.
+void GameStartBehaviour::OnDestroy() {
+  if (_context && _context->Has<States::GameStateManager>()) _context->Get<States::GameStateManager>().Dispose();
+}
+
 }  // namespace Game

@@ -20,6 +20,7 @@ class GameStartBehaviour : public Platform::Behaviour {
   void OnStart() override;
   void OnFrame() override;
   void OnLateFrame() override;
+  void OnDestroy() override;
 
  private:
   std::shared_ptr<Core::Timer> _timer;
