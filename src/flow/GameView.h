@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/pool/ComponentPoolFactory.h"
+#include "effects/CameraFollower.h"
 #include "flow/transition/GameTransitionView.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "ui/CashHintHud.h"
 #include "ui/GameHud.h"
+#include "ui/PlayerHealthHud.h"
 
 namespace Game {
 
@@ -18,6 +21,8 @@ class GameView : public Platform::Component {
     f("CashPool", &GameView::CashPool);
     f("BulletPool", &GameView::BulletPool);
     f("GameTransitionHud", &GameView::GameTransitionHud);
+    f("CashHintHud", &GameView::CashHintHud)("HealthHud", &GameView::HealthHud);
+    f("CameraFollower", &GameView::CameraFollower);
   }
 
   // The mask whose only bit is the layer named "Player" (0 when the build names no such layer),
@@ -28,6 +33,9 @@ class GameView : public Platform::Component {
   Platform::Ref<UI::Pool::ComponentPoolFactory> CashPool;
   Platform::Ref<UI::Pool::ComponentPoolFactory> BulletPool;
   Platform::Ref<UI::GameTransitionView> GameTransitionHud;
+  Platform::Ref<UI::CashHintHud> CashHintHud;
+  Platform::Ref<UI::PlayerHealthHud> HealthHud;
+  Platform::Ref<Camera::CameraFollower> CameraFollower;
 };
 
 }  // namespace Game

@@ -3,7 +3,9 @@
 #include "core/RegisterComponent.h"
 #include "platform/ui/ClickMethods.h"
 #include "ui/BonusCore.h"
+#include "ui/CashHintHud.h"
 #include "ui/GameHud.h"
+#include "ui/PlayerHealthHud.h"
 #include "ui/Preferences.h"
 #include "ui/ProgressElement.h"
 
@@ -14,6 +16,8 @@ void RegisterHudComponents(Platform::ComponentRegistry& registry) {
   Core::RegisterComponent<UI::ProgressElement>(registry, "ProgressElement");
   Core::RegisterComponent<UI::Preferences>(registry, "Preferences");
   Core::RegisterComponent<BonusCore>(registry, "BonusCore");
+  Core::RegisterComponent<UI::CashHintHud>(registry, "CashHintHud");
+  Core::RegisterComponent<UI::PlayerHealthHud>(registry, "PlayerHealthHud");
 
   Platform::ClickMethods::Register<UI::GameHud>("StartGame", &UI::GameHud::StartGame);
   Platform::ClickMethods::Register<UI::GameHud>("ShowWinScreen", &UI::GameHud::ShowWinScreen);

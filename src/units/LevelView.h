@@ -1,10 +1,14 @@
 #pragma once
 
+#include <vector>
+
+#include "core/events/Action.h"
 #include "platform/animation/Animator.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
 #include "player/PlayerView.h"
+#include "units/AnimationUnitView.h"
 #include "units/LiftView.h"
 
 namespace Game {
@@ -15,7 +19,7 @@ namespace Game {
 class LevelView : public Platform::Behaviour {
  public:
   static void Fields(Platform::FieldList<LevelView>& f) {
-    f("Lift", &LevelView::Lift)("_liftAnimator", &LevelView::_liftAnimator);
+    f("Lift", &LevelView::Lift)("Enemies", &LevelView::Enemies)("_liftAnimator", &LevelView::_liftAnimator);
   }
 
   // The current level's layout: set when it is created, never cleared.
@@ -23,12 +27,18 @@ class LevelView : public Platform::Behaviour {
 
   void CloseLiftDoor();
 
+  // Raised when the layout goes with its scene, for whoever still holds the level's units.
+  Core::Action<> Destroyed;
+
   // The first player view of the loaded scenes, with its placement recorded.
   Platform::Ref<Game::Player::PlayerView> Player;
   Platform::Ref<LiftView> Lift;
+  // The level's guards, in the order they are registered with the game manager.
+  std::vector<Platform::Ref<AnimationUnitView>> Enemies;
 
  protected:
   void OnCreate() override;
+  void OnDestroy() override { Destroyed.Invoke(); }
 
  private:
   Platform::Ref<Platform::Animator> _liftAnimator;

@@ -10,6 +10,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/PreferencesStore.h"
 #include "platform/storage/StorageFile.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Text.h"
 #include "support/AnalyticsEvents.h"
 #include "support/GameRun.h"
@@ -47,6 +48,15 @@ class GameCycleTest : public ::testing::Test {
     return *found;
   }
   std::string Label(const std::string& path) { return HudObject(path).GetComponent<Platform::Text>()->text(); }
+  // Until the transition has opened over the level (the player's opening strike slows the game
+  // for a while, so this takes longer than the transition alone).
+  void WaitForTheMainMenu() {
+    game->runner->Step();
+    Platform::SceneObject& transition = *Hud().sceneObject().scene().Find("Transition");
+    for (int frame = 0; frame < 1200 && (transition.activeSelf() || !In<Game::States::GamePlayState>()); ++frame)
+      game->runner->Step();
+    ASSERT_FALSE(transition.activeSelf());
+  }
 
   TestSupport::TempAssets data;
   std::unique_ptr<TestSupport::GameRun> game;
@@ -68,8 +78,7 @@ TEST_F(GameCycleTest, ANewPlayerStartsTheFirstLevelFromTheMainMenu) {
   // The transition opens over the level, then gets out of the way of the main menu.
   Platform::SceneObject& transition = *Hud().sceneObject().scene().Find("Transition");
   EXPECT_TRUE(transition.activeSelf());
-  game->runner->StepSeconds(1.0f);
-  EXPECT_FALSE(transition.activeSelf());
+  WaitForTheMainMenu();
   EXPECT_TRUE(Hud().mainMenu->activeSelf());
   EXPECT_FALSE(Hud().gameMenu->activeSelf());
   EXPECT_EQ(Label("Main Menu/Contract"), "CONTRACT 1");
@@ -97,10 +106,10 @@ TEST_F(GameCycleTest, ANewPlayerStartsTheFirstLevelFromTheMainMenu) {
 TEST_F(GameCycleTest, ALostLevelIsClosedFromTheLoseScreenAndPlayedAgainAndTheCountSurvivesARestart) {
   game = std::make_unique<TestSupport::GameRun>(data.root());
   game->Open();
-  game->runner->StepSeconds(1.5f);
+  WaitForTheMainMenu();
   game->Tap(kStart);
   Platform::Ref<Game::LevelView> firstLevel = Game::LevelView::instance;
-  game->runner->StepSeconds(4.5f);
+  for (const float until = Platform::Time::time() + 4.5f; Platform::Time::time() < until;) game->runner->Step();
 
   // The player dies (the play state's check shows the lose screen) and retries.
   Hud().ShowLoseScreen();
@@ -115,7 +124,7 @@ TEST_F(GameCycleTest, ALostLevelIsClosedFromTheLoseScreenAndPlayedAgainAndTheCou
   EXPECT_FALSE(firstLevel);
   ASSERT_TRUE(Game::LevelView::instance);
   EXPECT_EQ(Platform::SceneManager::GetSceneAt(1).buildIndex(), 1) << "the same level again";
-  game->runner->StepSeconds(1.0f);
+  WaitForTheMainMenu();
   game->Tap(kStart);
   EXPECT_TRUE(Hud().gameMenu->activeSelf());
   EXPECT_EQ(TestSupport::AnalyticsEvents(data.root()),
@@ -129,7 +138,7 @@ TEST_F(GameCycleTest, ALostLevelIsClosedFromTheLoseScreenAndPlayedAgainAndTheCou
   game.reset();
   game = std::make_unique<TestSupport::GameRun>(data.root());
   game->Open();
-  game->runner->StepSeconds(1.5f);
+  WaitForTheMainMenu();
   game->Tap(kStart);
   EXPECT_EQ(TestSupport::AnalyticsEvents(data.root()).back(),
             R"(level_start level_count=3 level_number=1 level_name="level_0" level_loop=1)");

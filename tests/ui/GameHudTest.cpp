@@ -9,6 +9,7 @@
 #include "flow/states/GameStateManager.h"
 #include "services/GameplayAnalytics.h"
 #include "support/AnalyticsEvents.h"
+#include "platform/time/Time.h"
 #include "support/GameRun.h"
 #include "support/TempAssets.h"
 
@@ -26,7 +27,8 @@ class GameHudTest : public ::testing::Test {
  protected:
   void SetUp() override {
     game.Open();
-    game.runner->StepSeconds(1.5f);
+    // Game time: the player's opening strike slows the game at the start of a level.
+    for (const float until = Platform::Time::time() + 1.5f; Platform::Time::time() < until;) game.runner->Step();
     ASSERT_TRUE(GameHud::instance);
   }
   GameHud& Hud() { return *GameHud::instance; }
@@ -109,7 +111,8 @@ TEST_F(GameHudTest, TheLoseScreenReportsTheShareOfEnemiesKilledAndItsCloseButton
   auto& analytics = CustomAnalytics::GameplayAnalytics::Instance();
   analytics.totalEnemiesOnLevel = 7;
   analytics.enemiesKilledOnLevel = 3;
-  game.runner->StepSeconds(2.5f);
+  // Game time: the player's opening strike slows the game at the start of a level.
+    for (const float until = Platform::Time::time() + 2.5f; Platform::Time::time() < until;) game.runner->Step();
   Hud().ShowLoseScreen();
   EXPECT_TRUE(Object("Lose Screen").activeSelf());
   EXPECT_EQ(TestSupport::AnalyticsEvents(data.root()).back(),

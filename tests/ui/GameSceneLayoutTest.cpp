@@ -8,6 +8,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/time/Time.h"
 #include "support/GameRun.h"
 #include "support/TempAssets.h"
 #include "ui/GameHud.h"
@@ -21,7 +22,8 @@ class GameSceneLayoutTest : public ::testing::TestWithParam<std::pair<int, int>>
  protected:
   void SetUp() override {
     game.Open();
-    game.runner->StepSeconds(1.5f);
+    // Game time: the player's opening strike slows the game at the start of a level.
+    for (const float until = Platform::Time::time() + 1.5f; Platform::Time::time() < until;) game.runner->Step();
     Platform::Screen::SetSize(GetParam().first, GetParam().second);
     game.engine().FindSubsystem<Platform::UiSystem>()->LayoutAll();
   }

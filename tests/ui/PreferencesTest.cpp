@@ -6,6 +6,7 @@
 
 #include "platform/services/Haptics.h"
 #include "platform/storage/PreferencesStore.h"
+#include "platform/time/Time.h"
 #include "support/GameRun.h"
 #include "support/TempAssets.h"
 
@@ -28,7 +29,8 @@ class PreferencesTest : public ::testing::Test {
   void Start() {
     game = std::make_unique<TestSupport::GameRun>(data.root());
     game->Open();
-    game->runner->StepSeconds(1.5f);
+    // Game time: the player's opening strike slows the game at the start of a level.
+    for (const float until = Platform::Time::time() + 1.5f; Platform::Time::time() < until;) game->runner->Step();
     ASSERT_TRUE(Preferences::instance);
   }
   std::string Stored() {

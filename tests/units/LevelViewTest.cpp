@@ -12,6 +12,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/PreferencesStore.h"
+#include "platform/time/Time.h"
 #include "support/GameRun.h"
 #include "support/TempAssets.h"
 
@@ -93,7 +94,9 @@ TEST_F(LevelViewTest, TheLiftDoorsCloseAndTheCabinClimbs) {
   Platform::Transform& cabin = *LevelView::instance->Lift->sceneObject().transform().Find("Cabin");
   const float restHeight = cabin.localPosition().y;
   LevelView::instance->CloseLiftDoor();
-  game->runner->StepSeconds(3.5f);
+  // Game time: the player's opening strike slows the game for a moment.
+  const float until = Platform::Time::time() + 3.5f;
+  while (Platform::Time::time() < until) game->runner->Step();
   EXPECT_TRUE(animator.GetCurrentStateInfo(0).IsName("CloseDoorsAndClimb"));
   EXPECT_GT(cabin.localPosition().y, restHeight + 1);
 }
@@ -111,9 +114,11 @@ TEST_F(LevelViewTest, TheLiftsLabelShowsTheNextFloorHalfASecondIn) {
   ASSERT_TRUE(Playing());
   Platform::TextMesh& label =
       *LevelView::instance->Lift->sceneObject().transform().Find("Next Floor")->sceneObject().GetComponent<Platform::TextMesh>();
-  game->runner->StepSeconds(0.45f);
+  // Game time: the player's opening strike slows the game for a moment.
+  const float start = Platform::Time::time();
+  while (Platform::Time::time() < start + 0.45f) game->runner->Step();
   EXPECT_EQ(label.text, "");
-  game->runner->StepSeconds(0.1f);
+  while (Platform::Time::time() < start + 0.55f) game->runner->Step();
   EXPECT_EQ(label.text, "^5");
 }
 

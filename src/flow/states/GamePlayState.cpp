@@ -1,35 +1,167 @@
 #include "flow/states/GamePlayState.h"
 
+#include <stdexcept>
+
+#include "core/utilities/MathUtil.h"
+#include "effects/CameraFollower.h"
 #include "flow/states/GameUnloadState.h"
+#include "platform/time/Time.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/World.h"
+#include "player/PlayerController.h"
+#include "player/PlayerView.h"
 #include "ui/BonusCore.h"
+#include "ui/CashHintHudMediator.h"
 #include "ui/GameHud.h"
+#include "ui/GameHudMediator.h"
+#include "ui/PlayerHealthHudMediator.h"
 #include "ui/Preferences.h"
 
 namespace Game::States {
 
 void GamePlayState::Initialize() {
+  _gameManager->UnitKilled += Core::HandlerOf<AnimationUnitView*>::Of<&GamePlayState::OnUnitKilled>(this);
+  _gameManager->CreatePlayer();
+  if (_gameView->CameraFollower)
+    _gameView->CameraFollower->SetTarget(&_gameManager->Player()->View().sceneObject());
+  // Enemy controllers come with the enemies; a level that places enemies cannot be played
+  // without them, and playing it with idle guards would hide the gap.
+  if (!_levelView->Enemies.empty())
+    throw std::logic_error("GamePlayState: the level places " + std::to_string(_levelView->Enemies.size()) +
+                           " enemy views, but enemy controllers are not built yet");
+  _timer->ONE_SECOND_TICK += Core::Handler::Of<&GamePlayState::TimerOnONE_SECOND_TICK>(this);
+  _levelView->Destroyed += Core::Handler::Of<&GamePlayState::OnLevelDestroyed>(this);
+
+  auto cashHint = std::make_shared<UI::CashHintHudMediator>();
+  _injector->Inject(cashHint);
+  if (_gameView->CashHintHud) cashHint->Mediate(*_gameView->CashHintHud);
+  _mediators.push_back(cashHint);
+
+  // Attached to the game scene's health fill so that it shows the player's health.
+  auto health = std::make_shared<UI::PlayerHealthHudMediator>();
+  _injector->Inject(health);
+  if (_gameView->HealthHud) health->Mediate(*_gameView->HealthHud);
+  _mediators.push_back(health);
+
   _gameTransitionMediator = std::make_shared<UI::GameTransitionMediator>();
   _injector->Inject(_gameTransitionMediator);
   _context->Install(_gameTransitionMediator);
   _gameTransitionMediator->Mediate(*_gameView->GameTransitionHud);
 
-  UI::GameHud& hud = *_gameView->GameHud;
-  hud.OnCloseButton += Core::Handler::Of<&GamePlayState::OnCloseButton>(this);
+  auto hud = std::make_shared<UI::GameHudMediator>();
+  _injector->Inject(hud);
+  hud->SetGameTransitionMediator(_gameTransitionMediator);
+  hud->Mediate(*_gameView->GameHud);
+  _mediators.push_back(hud);
+  _mediators.push_back(_gameTransitionMediator);
+
   if (BonusCore::instance) BonusCore::instance->player = _gameModel;
-  hud.player = _gameModel;
+  UI::GameHud::instance->player = _gameModel;
   if (UI::Preferences::instance) UI::Preferences::instance->InitializePreferences(_gameModel);
-  if (BonusCore::instance) BonusCore::instance->HealthToNormal();
-  hud.SetStats();
+  // The plant disguise (enabled when _gameModel->Hide) and the player's health bar are not built
+  // yet; their steps join here when they are.
+  if (BonusCore::instance && BonusCore::instance->player) BonusCore::instance->HealthToNormal();
+  UI::GameHud::instance->SetStats();
   _gameTransitionMediator->ShowScene();
 }
 
-void GamePlayState::Dispose() {
-  if (_gameView && _gameView->GameHud)
-    _gameView->GameHud->OnCloseButton -= Core::Handler::Of<&GamePlayState::OnCloseButton>(this);
-  _gameTransitionMediator->Unmediate();
+// The level's controllers hold the root context's objects through their child contexts, and they
+// hold the controllers: a level scene that goes while it is still played (the game quits, or the
+// scene is removed under it) ends them here, or they would outlive the game.
+void GamePlayState::OnLevelDestroyed() { _gameManager->Dispose(); }
+
+bool GamePlayState::IsPlayerDied() const { return _gameManager->Player() && _gameManager->Player()->IsDied(); }
+
+void GamePlayState::TimerOnONE_SECOND_TICK() {
+  const bool died = IsPlayerDied();
+  if (!died) {
+    const LiftView& lift = *_levelView->Lift;
+    const float distance = Platform::Vector2::Distance(_gameManager->Player()->Position(), lift.Position());
+    if (distance > lift.Radius) return;
+  }
+  _timer->ONE_SECOND_TICK -= Core::Handler::Of<&GamePlayState::TimerOnONE_SECOND_TICK>(this);
+  if (!died) {
+    _gameManager->Player()->StayInIdle();
+    _levelView->CloseLiftDoor();
+  }
+  _gameTransitionMediator->Complete += Core::Handler::Of<&GamePlayState::OnSceneHided>(this);
+  if (_gameModel->Health < 1) {
+    UI::GameHud::instance->ShowLoseScreen();
+    return;
+  }
+  _gameTransitionMediator->HideScene();
 }
 
-// A fresh unload state each time, as the level's close handler makes it.
-void GamePlayState::OnCloseButton() { _gameStateManager->SwitchToState(std::make_shared<GameUnloadState>()); }
+void GamePlayState::OnSceneHided() {
+  GameModel& model = *_gameModel;
+  if (IsPlayerDied()) {
+    model.Level = 10000;
+  } else {
+    model.Level += 1;
+    model.LevelProgress += 1;
+    model.Progress += 1;
+    if (model.LevelProgress >= model.TotalLevels) {
+      if (BonusCore::instance) BonusCore::instance->bonusWasOnLevels.clear();
+      model.LevelProgress = 0;
+      model.World += 1;
+    }
+    UI::GameHud::instance->SetStats();
+    model.Save();
+  }
+  if (model.Level >= Platform::SceneManager::sceneCountInBuildSettings()) {
+    model.Level = 1;
+    model.Save();
+  }
+}
+
+void GamePlayState::OnUnitKilled(AnimationUnitView* animationUnit) {
+  // Only an enemy's death scatters cash; until enemy views exist as their own type, an enemy is a
+  // view the level lists as one (the player's death arrives here too and is not).
+  if (!animationUnit) return;
+  bool isEnemy = false;
+  for (const auto& enemy : _levelView->Enemies)
+    if (enemy.Get() == animationUnit) isEnemy = true;
+  if (!isEnemy) return;
+  const Platform::Vector2 position = animationUnit->Position();
+  const float min = _config->GetValue(Config::GameParam::MinCashForEnemy, 3);
+  const float max = _config->GetValue(Config::GameParam::MaxCashForEnemy, 10);
+  ScatterCash(position, static_cast<int>(Utilities::MathUtil::Random(min, max)));
+}
+
+float GamePlayState::CashAngle(float r, int i, int count) {
+  float angle = r * static_cast<float>(i);
+  angle *= 360.0f;
+  angle *= 0.017453292f;
+  return angle / static_cast<float>(count);
+}
+
+void GamePlayState::ScatterCash(Platform::Vector2 position, int count) {
+  for (int i = 0; i < count; ++i) {
+    const float angle = CashAngle(Platform::Random::Range(0.6f, 1.4f), i, count);
+    // The game manager's CreateCash (a pooled view and its cash controller) arrives with the cash
+    // pieces; until then a kill that drops cash is refused rather than dropping nothing.
+    (void)position;
+    throw std::logic_error("GamePlayState: cash piece " + std::to_string(i) + " at angle " + std::to_string(angle) +
+                           " needs the cash controller, which is not built yet");
+  }
+}
+
+void GamePlayState::Dispose() {
+  if (_gameTransitionMediator)
+    _gameTransitionMediator->Complete -= Core::Handler::Of<&GamePlayState::OnSceneHided>(this);
+  for (const auto& mediator : _mediators) mediator->Unmediate();
+  // Dispose runs inside the HUD mediator's own handler after a win; the mediators live until the
+  // frame is over so that it can finish.
+  for (auto& mediator : _mediators)
+    if (Platform::Engine::HasCurrent()) Platform::ReleaseAfterFrame(std::move(mediator));
+  _mediators.clear();
+  _gameManager->UnitKilled -= Core::HandlerOf<AnimationUnitView*>::Of<&GamePlayState::OnUnitKilled>(this);
+  _timer->ONE_SECOND_TICK -= Core::Handler::Of<&GamePlayState::TimerOnONE_SECOND_TICK>(this);
+  if (_levelView) _levelView->Destroyed -= Core::Handler::Of<&GamePlayState::OnLevelDestroyed>(this);
+  // At a quit the game scene's objects may already be gone.
+  if (_gameView && _gameView->CameraFollower) _gameView->CameraFollower->SetTarget(nullptr);
+  _gameManager->Dispose();
+}
 
 }  // namespace Game::States

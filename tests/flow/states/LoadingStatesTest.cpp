@@ -10,6 +10,8 @@
 #include "flow/states/GameStateManager.h"
 #include "flow/states/GameUnloadState.h"
 #include "platform/base/Log.h"
+#include "player/PlayerController.h"
+#include "player/states/PlayerLiveState.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/PreferencesStore.h"
 #include "platform/ui/RawImage.h"
@@ -18,6 +20,7 @@
 #include "support/TempAssets.h"
 #include "ui/BonusCore.h"
 #include "ui/GameHud.h"
+#include "units/GameManager.h"
 #include "units/LevelView.h"
 
 namespace Game::States {
@@ -41,6 +44,16 @@ class LoadingStatesTest : public ::testing::Test {
     }
     game->Open();
     game->runner->Step();
+  }
+  // The player's opening strike leaves his live state's handler on the timer until it is over; a
+  // level that ends during it is not one a player can reach (the main menu comes first).
+  void PlayPastTheOpeningStrike() {
+    for (int frame = 0; frame < 600; ++frame) {
+      auto* player = Context().Get<GameManager>().Player();
+      if (player && dynamic_cast<Player::States::PlayerLiveState*>(player->stateManager().Current())) return;
+      game->runner->Step();
+    }
+    FAIL() << "the opening strike does not end";
   }
   Injection::Context& Context() { return *game->start()->Context(); }
   GameStateManager& Manager() { return Context().Get<GameStateManager>(); }
@@ -93,8 +106,8 @@ TEST_F(LoadingStatesTest, AStageThatHadItsChoiceStartsAtTheMainMenu) {
 }
 
 TEST_F(LoadingStatesTest, AStoredLevelThatNamesNoLevelSceneIsReportedAndTheFirstLevelLoaded) {
-  // The build holds the game scene and one level; 0 would be a second copy of the game scene.
-  for (int stored : {0, 2, 7, -1}) {
+  // The build holds the game scene and two levels; 0 would be a second copy of the game scene.
+  for (int stored : {0, 3, 7, -1}) {
     SCOPED_TRACE(stored);
     Store(R"({"MaxHealth":3,"Health":3,"Level":)" + std::to_string(stored) + "}");
     Platform::LogCapture log;
@@ -115,6 +128,7 @@ TEST_F(LoadingStatesTest, WithOnlyTheGameSceneLoadedTheUnloadStateMovesOnInItsFi
   Start();
   game->runner->Step();
   ASSERT_NE(Current<GamePlayState>(), nullptr);
+  PlayPastTheOpeningStrike();
   Platform::SceneManager::UnloadSceneAsync(Platform::SceneManager::GetSceneAt(1));
   game->runner->Step();
   ASSERT_EQ(Platform::SceneManager::sceneCount(), 1);
@@ -135,6 +149,7 @@ TEST_F(LoadingStatesTest, AClosedLevelIsUnloadedAndTheReusedLoadStateInstallsAFr
   ASSERT_NE(Current<GamePlayState>(), nullptr);
   std::shared_ptr<GameModel> first = load->model;
   Platform::Ref<LevelView> firstLevel = LevelView::instance;
+  PlayPastTheOpeningStrike();
 
   UI::GameHud::instance->Win(false);
   ASSERT_NE(Current<GameUnloadState>(), nullptr);

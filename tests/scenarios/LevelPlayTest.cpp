@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flow/GameModel.h"
+#include "flow/GameView.h"
+#include "flow/states/GameLoadState.h"
+#include "flow/states/GamePlayState.h"
+#include "flow/states/GameStateManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/PreferencesStore.h"
+#include "platform/storage/StorageFile.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "player/PlayerController.h"
+#include "player/PlayerView.h"
+#include "support/AnalyticsEvents.h"
+#include "support/GameRun.h"
+#include "support/TempAssets.h"
+#include "ui/GameHud.h"
+#include "units/GameManager.h"
+#include "units/LevelView.h"
+
+namespace {
+
+using Platform::Vector2;
+
+// The main menu's start control and the lose screen's retry control, at the reference screen.
+const Vector2 kStart{540, 460};
+const Vector2 kRetry{540, 830};
+// Where the thumb lands, and a full stick straight up the screen (the joystick's maxRadius).
+const Vector2 kThumb{540, 700};
+const Vector2 kStickUp{540, 800};
+
+// The level is played from the main menu on the real game scene and level scenes, with the
+// scripted pointer on the simulated clock.
+class LevelPlayTest : public ::testing::Test {
+ protected:
+  void Store(const std::string& record) {
+    Platform::FixedWallClock clock(0);
+    Platform::PreferencesStore store(data.root(), clock);
+    store.SetString(Game::GameModel::kStoreKey, record);
+    store.Save();
+  }
+  std::string StoredModel() {
+    std::string text, error;
+    Platform::ReadStorageFile(data.root() + "/" + Platform::PreferencesStore::kFileName, text, error);
+    const std::size_t at = text.find("\"model\": ");
+    if (at == std::string::npos) return "";
+    std::string line = text.substr(at + 9, text.find('\n', at) - at - 9);
+    if (!line.empty() && line.back() == ',') line.pop_back();
+    return line;
+  }
+
+  Injection::Context& Context() { return *game->start()->Context(); }
+  Game::States::GameState* State() { return Context().Get<Game::States::GameStateManager>().Current(); }
+  template <class T>
+  bool In() {
+    return dynamic_cast<T*>(State()) != nullptr;
+  }
+  Game::UI::GameHud& Hud() { return *Game::UI::GameHud::instance; }
+  Game::GameManager& Manager() { return Context().Get<Game::GameManager>(); }
+  Game::Player::PlayerView& Player() { return Manager().Player()->View(); }
+  Platform::SceneObject& Find(const std::string& path) {
+    Platform::SceneObject* found = Hud().sceneObject().scene().Find(path);
+    EXPECT_NE(found, nullptr) << path;
+    return *found;
+  }
+  bool Shown(const std::string& path) { return Find(path).activeInHierarchy(); }
+
+  // Steps frames until `done` holds; fails after `seconds` of game time.
+  bool StepUntil(const std::function<bool()>& done, float seconds) {
+    const float until = Platform::Time::time() + seconds;
+    while (!done()) {
+      if (Platform::Time::time() > until) return false;
+      game->runner->Step();
+    }
+    return true;
+  }
+  void StepGameSeconds(float seconds) {
+    const float until = Platform::Time::time() + seconds;
+    while (Platform::Time::time() < until) game->runner->Step();
+  }
+
+  // From the start of the game to the level being played at the in-game menu.
+  void StartLevel() {
+    if (!game) {
+      game = std::make_unique<TestSupport::GameRun>(data.root());
+      game->Open();
+      game->runner->Step();
+    }
+    ASSERT_TRUE(StepUntil([&] { return In<Game::States::GamePlayState>() && !Shown("Transition"); }, 10));
+    ASSERT_TRUE(Hud().mainMenu->activeSelf());
+    game->Tap(kStart);
+    ASSERT_TRUE(Hud().gameMenu->activeSelf());
+  }
+
+  // Holds the stick up the screen until the player is within the lift's radius, and lets go there
+  // (nothing stops a walking player at the lift).
+  void WalkToTheLift() {
+    const Game::LiftView& lift = *Game::LevelView::instance->Lift;
+    game->runner->SetPointer(true, kThumb);
+    game->runner->Step();
+    game->runner->SetPointer(true, kStickUp);
+    EXPECT_TRUE(StepUntil([&] { return Vector2::Distance(Player().Position(), lift.Position()) <= lift.Radius; }, 30));
+    game->runner->SetPointer(false, kStickUp);
+    game->runner->Step();
+    EXPECT_LE(Vector2::Distance(Player().Position(), lift.Position()), lift.Radius);
+  }
+
+  TestSupport::TempAssets data;
+  std::unique_ptr<TestSupport::GameRun> game;
+};
+
+TEST_F(LevelPlayTest, ThePlayerWalksUnderTheStickAndIdlesWhenItIsReleased) {
+  StartLevel();
+  const Vector2 start = Player().Position();
+  EXPECT_EQ(start, Vector2(0, -7)) << "the level's start";
+  game->runner->SetPointer(true, kThumb);
+  game->runner->Step();
+  game->runner->SetPointer(true, kStickUp);
+  StepGameSeconds(1);
+  const Vector2 walked = Player().Position();
+  EXPECT_NEAR(walked.x, 0, 1e-3f) << "straight up the screen is straight along +Z";
+  EXPECT_GT(walked.y, start.y + 3);
+  EXPECT_TRUE(Player().GetComponent<Platform::Animator>()->GetCurrentStateInfo(0).IsName("Walk"));
+
+  game->runner->SetPointer(false, kStickUp);
+  game->runner->StepFrames(2);
+  const Vector2 stopped = Player().Position();
+  StepGameSeconds(0.5f);
+  EXPECT_EQ(Player().Position(), stopped);
+  EXPECT_TRUE(StepUntil([&] { return Player().GetComponent<Platform::Animator>()->GetCurrentStateInfo(0).IsName("Idle"); }, 1));
+}
+
+TEST_F(LevelPlayTest, AtTheLiftTheLevelIsWonSavedAndTheNextLevelLoads) {
+  StartLevel();
+  Platform::Ref<Game::LevelView> first = Game::LevelView::instance;
+  WalkToTheLift();
+  // The end check runs at each new second of the system clock: within a second the doors close.
+  Platform::Animator& liftAnimator = *Game::LevelView::instance->Lift->GetComponent<Platform::Animator>();
+  const int reachedAt = Platform::Time::TickCount();
+  ASSERT_TRUE(StepUntil([&] { return liftAnimator.GetCurrentStateInfo(0).IsName("CloseDoorsAndClimb"); }, 1.01f));
+  EXPECT_LE(Platform::Time::TickCount() - reachedAt, 1000);
+  EXPECT_NE(reachedAt / 1000, Platform::Time::TickCount() / 1000) << "at a second boundary";
+  // The stick moves him no more.
+  const Vector2 atLift = Player().Position();
+  game->runner->SetPointer(true, kThumb);
+  game->runner->Step();
+  game->runner->SetPointer(true, kStickUp);
+  StepGameSeconds(0.5f);
+  EXPECT_EQ(Player().Position(), atLift);
+  game->runner->SetPointer(false, kStickUp);
+
+  // The transition closes over the level; then the record advances and the main menu returns.
+  ASSERT_TRUE(StepUntil([&] { return Hud().mainMenu->activeSelf(); }, 5));
+  EXPECT_TRUE(Shown("Transition"));
+  EXPECT_EQ(StoredModel(),
+            R"("{\"MaxHealth\":3,\"Health\":3,\"World\":0,\"LevelProgress\":1,\"Level\":2,\"TotalLevels\":10,)"
+            R"(\"Cash\":0,\"Progress\":1,\"Hide\":false,\"Sound\":true,\"Vibro\":true}")");
+  const std::string finish = TestSupport::AnalyticsEvents(data.root()).back();
+  EXPECT_EQ(finish.rfind(R"(level_finish level_count=1 result="win" time=)", 0), 0u) << finish;
+  EXPECT_NE(finish.find("progress=100 level_number=1"), std::string::npos) << finish;
+
+  ASSERT_TRUE(StepUntil([&] { return !first && In<Game::States::GamePlayState>() && Game::LevelView::instance; }, 2));
+  EXPECT_EQ(Platform::SceneManager::sceneCount(), 2);
+  EXPECT_EQ(Platform::SceneManager::GetSceneAt(1).buildIndex(), 2) << "the next level";
+  EXPECT_EQ(Find("HUD/Main Menu/Stage").GetComponent<Platform::Text>()->text(), "STAGE 2");
+}
+
+TEST_F(LevelPlayTest, WinningTheLastLevelWrapsToTheFirstAndTheTenthStageStartsTheNextContract) {
+  Store(R"({"MaxHealth":3,"Health":3,"World":0,"LevelProgress":9,"Level":2,"TotalLevels":10,"Cash":4,"Progress":2})");
+  StartLevel();
+  EXPECT_EQ(Platform::SceneManager::GetSceneAt(1).buildIndex(), 2);
+  Platform::Ref<Game::LevelView> last = Game::LevelView::instance;
+  WalkToTheLift();
+  ASSERT_TRUE(StepUntil([&] { return !last && In<Game::States::GamePlayState>() && Game::LevelView::instance; }, 10));
+  EXPECT_EQ(Platform::SceneManager::GetSceneAt(1).buildIndex(), 1);
+  // Progress 3 after the win is more than 1, so the HUD's end of the level stores 0.
+  EXPECT_EQ(StoredModel(),
+            R"("{\"MaxHealth\":3,\"Health\":3,\"World\":1,\"LevelProgress\":0,\"Level\":1,\"TotalLevels\":10,)"
+            R"(\"Cash\":4,\"Progress\":0,\"Hide\":false,\"Sound\":true,\"Vibro\":true}")");
+  EXPECT_EQ(Find("HUD/Main Menu/Contract").GetComponent<Platform::Text>()->text(), "CONTRACT 2");
+}
+
+TEST_F(LevelPlayTest, ThePlayersDeathShowsTheLoseScreenSavesNothingAndRetriesTheSameLevel) {
+  Store(R"({"MaxHealth":3,"Health":3,"World":0,"LevelProgress":4,"Level":2,"TotalLevels":10,"Cash":7,"Progress":1})");
+  StartLevel();
+  const std::string stored = StoredModel();
+  Platform::Image& fill = *Find("HUD/Game Menu/Health/Fill").GetComponent<Platform::Image>();
+  EXPECT_FLOAT_EQ(fill.fillAmount(), 1);
+
+  // Three hits, as an enemy's shots would land; the health bar follows each.
+  for (float expected : {2.0f / 3, 1.0f / 3}) {
+    Manager().Damage(*Manager().Player());
+    EXPECT_FLOAT_EQ(fill.fillAmount(), expected);
+    EXPECT_FALSE(Manager().Player()->IsDied());
+  }
+  Manager().Damage(*Manager().Player());
+  EXPECT_FLOAT_EQ(fill.fillAmount(), 0);
+  EXPECT_TRUE(Manager().Player()->IsDied());
+
+  ASSERT_TRUE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 1.01f));
+  EXPECT_FALSE(Shown("Transition")) << "a lost level is not faded out";
+  StepGameSeconds(2);
+  EXPECT_EQ(StoredModel(), stored) << "nothing is saved";
+
+  Platform::Ref<Game::LevelView> lost = Game::LevelView::instance;
+  game->Tap(kRetry);
+  EXPECT_FALSE(Shown("HUD/Lose Screen"));
+  ASSERT_TRUE(StepUntil([&] { return !lost && In<Game::States::GamePlayState>() && Game::LevelView::instance; }, 5));
+  EXPECT_EQ(Platform::SceneManager::GetSceneAt(1).buildIndex(), 2) << "the same level again";
+  EXPECT_EQ(Context().Get<Game::GameModel>().Health, 3);
+  EXPECT_EQ(Context().Get<Game::GameModel>().Cash, 7);
+  EXPECT_FALSE(Manager().Player()->IsDied());
+}
+
+}  // namespace
