@@ -205,6 +205,9 @@ TEST_F(LevelPlayTest, ThePlayersDeathShowsTheLoseScreenSavesNothingAndRetriesThe
   Manager().Damage(*Manager().Player());
   EXPECT_FLOAT_EQ(fill.fillAmount(), 0);
   EXPECT_TRUE(Manager().Player()->IsDied());
+  Manager().Damage(*Manager().Player());
+  EXPECT_EQ(Context().Get<Game::GameModel>().Health, -1) << "a dead player is not guarded against";
+  EXPECT_FLOAT_EQ(fill.fillAmount(), 0);
 
   ASSERT_TRUE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 1.01f));
   EXPECT_FALSE(Shown("Transition")) << "a lost level is not faded out";

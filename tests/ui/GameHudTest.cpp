@@ -7,9 +7,9 @@
 
 #include "flow/states/GamePlayState.h"
 #include "flow/states/GameStateManager.h"
+#include "platform/time/Time.h"
 #include "services/GameplayAnalytics.h"
 #include "support/AnalyticsEvents.h"
-#include "platform/time/Time.h"
 #include "support/GameRun.h"
 #include "support/TempAssets.h"
 
