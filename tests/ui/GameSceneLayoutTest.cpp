@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "platform/render/Screen.h"
+#include "platform/time/Time.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/time/Time.h"
 #include "support/GameRun.h"
 #include "support/TempAssets.h"
 #include "ui/GameHud.h"
