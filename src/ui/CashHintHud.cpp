@@ -15,7 +15,7 @@ void CashHintHud::SetAlpha(float value) {
 
 void CashHintHud::SetValue(int value) {
   _value = value;
-  if (_txtHint) _txtHint->SetText("+" + std::to_string(value));
+  if (_txtHint) _txtHint->SetText(std::string("+").append(std::to_string(value)));
 }
 
 }  // namespace Game::UI
