@@ -224,4 +224,23 @@ TEST_F(LevelPlayTest, ThePlayersDeathShowsTheLoseScreenSavesNothingAndRetriesThe
   EXPECT_FALSE(Manager().Player()->IsDied());
 }
 
+TEST_F(LevelPlayTest, APlayerKilledWhileTheLevelFadesOutIsSentBackToTheFirstLevelAsHeWas) {
+  Store(R"({"MaxHealth":3,"Health":3,"World":0,"LevelProgress":4,"Level":2,"TotalLevels":10,"Cash":7,"Progress":1})");
+  StartLevel();
+  WalkToTheLift();
+  Platform::Animator& liftAnimator = *Game::LevelView::instance->Lift->GetComponent<Platform::Animator>();
+  ASSERT_TRUE(StepUntil([&] { return liftAnimator.GetCurrentStateInfo(0).IsName("CloseDoorsAndClimb"); }, 1.01f));
+  for (int hit = 0; hit < 3; ++hit) Manager().Damage(*Manager().Player());
+  ASSERT_TRUE(Manager().Player()->IsDied());
+
+  ASSERT_TRUE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 5)) << "shown once the level has faded out";
+  EXPECT_EQ(StoredModel(),
+            R"("{\"MaxHealth\":3,\"Health\":0,\"World\":0,\"LevelProgress\":4,\"Level\":1,\"TotalLevels\":10,)"
+            R"(\"Cash\":7,\"Progress\":1,\"Hide\":false,\"Sound\":true,\"Vibro\":true}")");
+  Platform::Ref<Game::LevelView> lost = Game::LevelView::instance;
+  game->Tap(kRetry);
+  ASSERT_TRUE(StepUntil([&] { return !lost && In<Game::States::GamePlayState>() && Game::LevelView::instance; }, 5));
+  EXPECT_EQ(Platform::SceneManager::GetSceneAt(1).buildIndex(), 1);
+}
+
 }  // namespace
