@@ -2,31 +2,19 @@
 // the main menu, and of frames while the scene transition animates (both must allocate nothing).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "AllocationCounter.h"
-#include "core/CoreComponents.h"
-#include "flow/FlowComponents.h"
+#include "flow/GameInstaller.h"
 #include "flow/GameStartBehaviour.h"
 #include "flow/transition/GameTransitionMediator.h"
-#include "platform/animation/AnimationComponents.h"
-#include "platform/animation/AnimationSystem.h"
-#include "platform/navigation/NavigationComponents.h"
-#include "platform/navigation/NavigationSystem.h"
-#include "platform/physics/PhysicsComponents.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/RenderComponents.h"
 #include "platform/render/Screen.h"
 #include "platform/runner/HeadlessRunner.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
 #include "platform/sdk/LocalSocialSdk.h"
-#include "platform/tween/TweenSystem.h"
-#include "platform/ui/UiSystem.h"
-#include "services/ServiceComponents.h"
-#include "ui/HudComponents.h"
-#include "units/UnitComponents.h"
 
 namespace {
 
@@ -40,25 +28,14 @@ class GameBench {
     runner = std::make_unique<Platform::HeadlessRunner>(
         Platform::HeadlessRunner::Options{"assets", 1, 1.0f / 60, _data.string()});
     Platform::Engine& engine = runner->engine();
-    engine.AddSubsystem<Platform::PhysicsWorld>(engine);
-    engine.AddSubsystem<Platform::AnimationSystem>();
-    engine.AddSubsystem<Platform::NavigationSystem>();
-    engine.AddSubsystem<Platform::TweenSystem>(engine);
-    Platform::UiSystem::Install(engine);
+    Game::AddGameServices(engine);
     engine.AddSubsystem<Platform::LocalSocialSdk>(engine);
-    Platform::ComponentRegistry& registry = engine.registry();
-    Platform::RegisterRenderComponents(registry);
-    Platform::RegisterPhysicsComponents(registry);
-    Platform::RegisterNavigationComponents(registry);
-    Platform::RegisterAnimationComponents(registry);
-    Game::RegisterCoreComponents(registry);
-    Game::RegisterFlowComponents(registry);
-    Game::RegisterUnitComponents(registry);
-    Game::RegisterHudComponents(registry);
-    Game::RegisterServiceComponents(registry);
-    engine.LoadBuildList();
+    Game::RegisterGameComponents(engine.registry());
+    // A scene that fails to load would leave an empty frame to time: stop instead.
+    if (!engine.LoadBuildList()) std::abort();
     Platform::SceneManager::LoadScene(0);
     runner->StepSeconds(2.0f);
+    if (!Platform::SceneManager::GetSceneByBuildIndex(0) || !Platform::SceneManager::GetSceneByBuildIndex(1)) std::abort();
   }
   ~GameBench() {
     runner.reset();
