@@ -78,6 +78,11 @@ void PlayerController::StayInIdle() {
 
 void PlayerController::Kill() { _view->Die(); }
 
-void PlayerController::Dispose() { _playerStateManager->Dispose(); }
+void PlayerController::Dispose() {
+  _playerStateManager->Dispose();
+  // After the opening strike's switch the live state's tick handler runs beside the attack state;
+  // a disposed player must not walk on (or reach a view his level has taken away).
+  if (auto* live = _playerStateManager->Cached<States::PlayerLiveState>()) live->Dispose();
+}
 
 }  // namespace Game::Player

@@ -48,6 +48,18 @@ TEST_F(PlayerAttackTest, TheOpeningStrikeHasNoVictimAndSplashesNoBlood) {
   EXPECT_NE(dynamic_cast<PlayerLiveState*>(Current()), nullptr);
 }
 
+TEST_F(PlayerAttackTest, APlayerDisposedDuringTheOpeningStrikeStopsWalking) {
+  CreatePlayer();
+  Hold(0, 1);
+  StepGameSeconds(0.3f);
+  manager->Dispose();
+  Platform::Destroy(*playerObject);
+  // The live state's handler, subscribed beside the strike, must be gone with the player: ASan or
+  // the empty-Ref assertion stops this test otherwise.
+  StepGameSeconds(1.0f);
+  SUCCEED();
+}
+
 TEST_F(PlayerAttackTest, AStrikeStopsTheEnemyBleedsHimAndKillsHimWhenItsTimeIsUp) {
   CreatePlayer();
   AfterOpeningStrike();

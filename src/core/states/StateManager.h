@@ -49,6 +49,13 @@ class StateManager {
 
   virtual T* Current() const { return _state.get(); }
 
+  // This manager's own instance of S if it has entered S before, current or not.
+  template <class S>
+  S* Cached() const {
+    auto at = _statesMap.find(std::type_index(typeid(S)));
+    return at == _statesMap.end() ? nullptr : static_cast<S*>(at->second.get());
+  }
+
   // Enters this manager's own instance of S, made on the first switch to S. It is injected on
   // every entry, so its fields follow what the context holds now.
   template <class S>

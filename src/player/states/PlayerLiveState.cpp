@@ -47,7 +47,9 @@ void PlayerLiveState::Initialize() {
   _timer->TICK += Core::Handler::Of<&PlayerLiveState::TimerOnTICK>(this);
 }
 
-void PlayerLiveState::Dispose() { _timer->TICK -= Core::Handler::Of<&PlayerLiveState::TimerOnTICK>(this); }
+void PlayerLiveState::Dispose() {
+  if (_timer) _timer->TICK -= Core::Handler::Of<&PlayerLiveState::TimerOnTICK>(this);
+}
 
 void PlayerLiveState::TimerOnTICK() {
   PlayerView& view = _playerController->View();
