@@ -17,9 +17,7 @@
 
 namespace TestSupport {
 
-// The game's component types, and its engine services with the local social SDK unless the test
-// brings its own.
-inline void RegisterGameComponents(Platform::ComponentRegistry& registry) { Game::RegisterGameComponents(registry); }
+// The game's engine services with the local social SDK, unless the test brings its own.
 inline void AddGameServices(Platform::Engine& engine, bool localSdk = true) {
   Game::AddGameServices(engine);
   if (localSdk) engine.AddSubsystem<Platform::LocalSocialSdk>(engine);
@@ -36,7 +34,7 @@ class GameRun {
     options.dataDir = dataDir;
     runner = std::make_unique<Platform::HeadlessRunner>(options);
     AddGameServices(runner->engine());
-    RegisterGameComponents(runner->engine().registry());
+    Game::RegisterGameComponents(runner->engine().registry());
     EXPECT_TRUE(runner->engine().LoadBuildList());
   }
 
