@@ -2,6 +2,8 @@
 
 #include "core/RegisterComponent.h"
 #include "enemy/EnemyVisualizer.h"
+#include "enemy/Footstep.h"
+#include "enemy/FootstepsController.h"
 #include "enemy/RadarView.h"
 
 namespace Game {
@@ -9,6 +11,8 @@ namespace Game {
 void RegisterEnemyComponents(Platform::ComponentRegistry& registry) {
   Core::RegisterComponent<RadarView>(registry, "RadarView");
   Core::RegisterComponent<EnemyVisualizer>(registry, "EnemyVisualizer");
+  Core::RegisterComponent<Enemy::FootstepsController>(registry, "FootstepsController");
+  Core::RegisterComponent<Enemy::Footstep>(registry, "Footstep");
 }
 
 }  // namespace Game

@@ -1,0 +1,73 @@
+#include "enemy/FootstepsController.h"
+
+#include <algorithm>
+
+#include "enemy/EnemyVisualizer.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/scene/World.h"
+#include "platform/time/Time.h"
+
+namespace Game::Enemy {
+
+namespace {
+constexpr float kMovedSquared = 0.00001f;
+constexpr float kLift = 0.1f;
+// Prints closer than this to a new one count as made on the same spot.
+constexpr float kSameSpotSquared = 0.01f;
+constexpr int kMostOnOneSpot = 2;
+}  // namespace
+
+void FootstepsController::OnCreate() {
+  _nav = Platform::Ref<Platform::NavAgent>(GetComponent<Platform::NavAgent>());
+  _enemyVisualizer = Platform::Ref<EnemyVisualizer>(GetComponent<EnemyVisualizer>());
+}
+
+void FootstepsController::OnFrame() {
+  if (!left_foot || !right_foot) return;
+  StepControl();
+  _oldPosition = transform().position();
+  _oldRotation = transform().rotation();
+}
+
+void FootstepsController::StepControl() {
+  if (_enemyVisualizer && _enemyVisualizer->IsVisible()) return;
+  const bool moved = (transform().position() - _oldPosition).SqrMagnitude() > kMovedSquared;
+  if (!moved) {
+    // The first print after a halt comes one interval after setting off.
+    timer = timeBetweenSteps;
+    return;
+  }
+  timer -= Platform::Time::deltaTime();
+  if (timer <= 0) {
+    MakeFootstep();
+    timer = timeBetweenSteps;
+  }
+}
+
+void FootstepsController::MakeFootstep() {
+  const Platform::Vector3 base = transform().position() + Platform::Vector3(0, kLift, 0);
+  const Platform::Vector3 side = transform().right() * distanceFromCenter;
+  Footstep& step = Platform::Instantiate(left ? *left_foot : *right_foot);
+  step.Init(stepDeleteTimer);
+  step.spawnPosition = base;
+  Platform::Transform& placed = step.transform();
+  placed.SetRotation(transform().rotation());
+  placed.SetPosition(left ? base - side : base + side);
+  // Flat on the floor, pointing where the enemy goes.
+  const Platform::Vector3 euler = transform().eulerAngles();
+  placed.SetEulerAngles({90, euler.y, euler.z});
+
+  footsteps.emplace_back(step);
+  footsteps.erase(std::remove(footsteps.begin(), footsteps.end(), nullptr), footsteps.end());
+  left = !left;
+
+  // Shuffling on the spot keeps only the newest prints there.
+  int count = 0;
+  for (auto at = footsteps.rbegin(); at != footsteps.rend(); ++at) {
+    if (!*at || ((*at)->spawnPosition - base).SqrMagnitude() >= kSameSpotSquared) break;
+    if (++count > kMostOnOneSpot) Platform::Destroy((*at)->sceneObject());
+  }
+}
+
+}  // namespace Game::Enemy
