@@ -5,6 +5,7 @@
 #include "effects/CameraFollower.h"
 #include "effects/EffectsController.h"
 #include "effects/FixMobileDepth.h"
+#include "effects/FreezeFixes.h"
 #include "effects/KillMe.h"
 
 namespace Game {
@@ -15,6 +16,7 @@ void RegisterEffectsComponents(Platform::ComponentRegistry& registry) {
   Core::RegisterComponent<EffectsController>(registry, "EffectsController");
   Core::RegisterComponent<Misc::KillMe>(registry, "KillMe");
   Core::RegisterComponent<Misc::FixMobileDepth>(registry, "FixMobileDepth");
+  Core::RegisterComponent<Misc::FreezeFixes>(registry, "FreezeFixes");
 }
 
 }  // namespace Game

@@ -7,7 +7,7 @@ class ComponentRegistry;
 namespace Game {
 
 // The scene component types of the camera and effects: CameraFollower, CameraEffect,
-// EffectsController, KillMe and FixMobileDepth.
+// EffectsController, KillMe, FixMobileDepth and FreezeFixes.
 void RegisterEffectsComponents(Platform::ComponentRegistry& registry);
 
 }  // namespace Game

@@ -2,7 +2,9 @@
 
 #include "core/RegisterComponent.h"
 #include "player/Joystick.h"
+#include "player/PlantTransformation.h"
 #include "player/PlayerAnimBackCommand.h"
+#include "player/PlayerDamage.h"
 #include "player/PlayerView.h"
 #include "player/PlayerVisualizer.h"
 
@@ -13,6 +15,8 @@ void RegisterPlayerComponents(Platform::ComponentRegistry& registry) {
   Core::RegisterComponent<Player::PlayerVisualizer>(registry, "PlayerVisualizer");
   Core::RegisterComponent<Player::PlayerAnimBackCommand>(registry, "PlayerAnimBackCommand");
   Core::RegisterComponent<Player::Joystick>(registry, "Joystick");
+  Core::RegisterComponent<Player::PlantTransformation>(registry, "PlantTransformation");
+  Core::RegisterComponent<Player::PlayerDamage>(registry, "PlayerDamage");
 }
 
 }  // namespace Game

@@ -1,8 +1,14 @@
 #include "player/PlayerView.h"
 
+#include "player/PlantTransformation.h"
 #include "player/PlayerAnimBackCommand.h"
 
 namespace Game::Player {
+
+void PlayerView::OnStart() {
+  AnimationUnitView::OnStart();
+  plant = Platform::Ref<PlantTransformation>(GetComponent<PlantTransformation>());
+}
 
 void PlayerView::SetZoneRadius(float value) { _trZoneRadius->SetLocalScale({value, value, value}); }
 

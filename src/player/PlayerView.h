@@ -8,6 +8,7 @@
 
 namespace Game::Player {
 
+class PlantTransformation;
 class PlayerController;
 
 // The player's scene object in the level: animation, the collider that enemies' sight lines and the
@@ -36,6 +37,12 @@ class PlayerView : public AnimationUnitView {
 
   // Set by the level's controller, cleared when it goes.
   PlayerController* playerController = nullptr;
+  // The disguise on the same object, found when the view starts; the play state switches it on
+  // with the plant bonus.
+  Platform::Ref<PlantTransformation> plant;
+
+ protected:
+  void OnStart() override;
 
  private:
   void DelayedBlood();

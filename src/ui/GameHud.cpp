@@ -6,6 +6,7 @@
 #include "platform/scene/World.h"
 #include "services/GameplayAnalytics.h"
 #include "ui/BonusCore.h"
+#include "ui/HealthBarPlayer.h"
 
 namespace Game::UI {
 
@@ -94,7 +95,9 @@ void GameHud::ToMainMenu() {
 void GameHud::StartGame() {
   SetActive(mainMenu, false);
   SetActive(gameMenu, true);
+  if (HealthBarPlayer::instance) HealthBarPlayer::instance->sceneObject().SetActive(true);
   if (BonusCore::instance) BonusCore::instance->HealthToNormal();
+  if (HealthBarPlayer::instance) HealthBarPlayer::instance->Health();
   CustomAnalytics::GameplayAnalytics& analytics = CustomAnalytics::GameplayAnalytics::Instance();
   analytics.SendLevelStartEvent(analytics.currentLevelId, analytics.currentLoopId + 1,
                                 "level_" + std::to_string(analytics.currentLevelId - 1));

@@ -11,6 +11,7 @@
 #include "player/PlayerView.h"
 #include "services/GameplayAnalytics.h"
 #include "ui/BonusCore.h"
+#include "ui/HealthBarPlayer.h"
 #include "units/LevelView.h"
 
 namespace Game::UI {
@@ -81,6 +82,7 @@ void GameHudMediator::TransitionComplete() {
   std::shared_ptr<GameModel> model = _gameModel;
   hud.Win(false);
   if (BonusCore::instance && BonusCore::instance->player) BonusCore::instance->HealthToNormal();
+  if (HealthBarPlayer::instance) HealthBarPlayer::instance->Health();
   model->Save();
   CustomAnalytics::GameplayAnalytics::Instance().SendLevelFinishEvent("win", 100);
 }

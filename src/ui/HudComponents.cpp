@@ -5,6 +5,7 @@
 #include "ui/BonusCore.h"
 #include "ui/CashHintHud.h"
 #include "ui/GameHud.h"
+#include "ui/HealthBarPlayer.h"
 #include "ui/PlayerHealthHud.h"
 #include "ui/Preferences.h"
 #include "ui/ProgressElement.h"
@@ -18,6 +19,7 @@ void RegisterHudComponents(Platform::ComponentRegistry& registry) {
   Core::RegisterComponent<BonusCore>(registry, "BonusCore");
   Core::RegisterComponent<UI::CashHintHud>(registry, "CashHintHud");
   Core::RegisterComponent<UI::PlayerHealthHud>(registry, "PlayerHealthHud");
+  Core::RegisterComponent<UI::HealthBarPlayer>(registry, "HealthBarPlayer");
 
   Platform::ClickMethods::Register<UI::GameHud>("StartGame", &UI::GameHud::StartGame);
   Platform::ClickMethods::Register<UI::GameHud>("ShowWinScreen", &UI::GameHud::ShowWinScreen);

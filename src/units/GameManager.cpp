@@ -9,6 +9,7 @@
 #include "platform/scene/World.h"
 #include "platform/services/Haptics.h"
 #include "player/PlayerController.h"
+#include "player/PlayerDamage.h"
 #include "player/PlayerView.h"
 #include "player/PlayerVisualizer.h"
 #include "ui/GameHud.h"
@@ -82,6 +83,7 @@ void GameManager::CollectCash(ICashController& cashController) {
 
 void GameManager::Damage(Game::Player::PlayerController& player) {
   Platform::Haptics::LightImpact();
+  if (Game::Player::PlayerDamage::instance) Game::Player::PlayerDamage::instance->GetHit();
   GameModel& model = _context->Get<GameModel>();
   QC_ASSERT(EffectsController::instance, "GameManager::Damage: no EffectsController in the game scene");
   EffectsController::instance->CreateParticle(player.View().sceneObject(), "player");

@@ -9,12 +9,15 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
+#include "player/PlantTransformation.h"
 #include "player/PlayerController.h"
 #include "player/PlayerView.h"
+#include "player/PlayerVisualizer.h"
 #include "ui/BonusCore.h"
 #include "ui/CashHintHudMediator.h"
 #include "ui/GameHud.h"
 #include "ui/GameHudMediator.h"
+#include "ui/HealthBarPlayer.h"
 #include "ui/PlayerHealthHudMediator.h"
 #include "ui/Preferences.h"
 
@@ -59,10 +62,14 @@ void GamePlayState::Initialize() {
   if (BonusCore::instance) BonusCore::instance->player = _gameModel;
   UI::GameHud::instance->player = _gameModel;
   if (UI::Preferences::instance) UI::Preferences::instance->InitializePreferences(_gameModel);
-  // The plant disguise (enabled when _gameModel->Hide) and the player's health bar are not built
-  // yet; their steps join here when they are.
+  // The disguise runs only for a player who owns the plant bonus.
+  if (Player::PlayerVisualizer::instance && Player::PlayerVisualizer::instance->playerView) {
+    const Player::PlayerView& view = *Player::PlayerVisualizer::instance->playerView;
+    if (view.plant) view.plant->SetEnabled(_gameModel->Hide);
+  }
   if (BonusCore::instance && BonusCore::instance->player) BonusCore::instance->HealthToNormal();
   UI::GameHud::instance->SetStats();
+  if (UI::HealthBarPlayer::instance) UI::HealthBarPlayer::instance->Health();
   _gameTransitionMediator->ShowScene();
 }
 
@@ -80,6 +87,7 @@ void GamePlayState::TimerOnONE_SECOND_TICK() {
     const float distance = Platform::Vector2::Distance(_gameManager->Player()->Position(), lift.Position());
     if (distance > lift.Radius) return;
   }
+  if (UI::HealthBarPlayer::instance) UI::HealthBarPlayer::instance->sceneObject().SetActive(false);
   _timer->ONE_SECOND_TICK -= Core::Handler::Of<&GamePlayState::TimerOnONE_SECOND_TICK>(this);
   if (!died) {
     _gameManager->Player()->StayInIdle();
