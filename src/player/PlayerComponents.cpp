@@ -4,6 +4,7 @@
 #include "player/Joystick.h"
 #include "player/PlantTransformation.h"
 #include "player/PlayerAnimBackCommand.h"
+#include "player/PlayerRadar.h"
 #include "player/PlayerDamage.h"
 #include "player/PlayerView.h"
 #include "player/PlayerVisualizer.h"
@@ -15,6 +16,7 @@ void RegisterPlayerComponents(Platform::ComponentRegistry& registry) {
   Core::RegisterComponent<Player::PlayerVisualizer>(registry, "PlayerVisualizer");
   Core::RegisterComponent<Player::PlayerAnimBackCommand>(registry, "PlayerAnimBackCommand");
   Core::RegisterComponent<Player::Joystick>(registry, "Joystick");
+  Core::RegisterComponent<PlayerRadar>(registry, "PlayerRadar");
   Core::RegisterComponent<Player::PlantTransformation>(registry, "PlantTransformation");
   Core::RegisterComponent<Player::PlayerDamage>(registry, "PlayerDamage");
 }

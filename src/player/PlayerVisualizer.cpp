@@ -1,5 +1,6 @@
 #include "player/PlayerVisualizer.h"
 
+#include "player/PlayerRadar.h"
 #include "player/PlayerView.h"
 
 namespace Game::Player {
@@ -7,6 +8,7 @@ namespace Game::Player {
 void PlayerVisualizer::OnCreate() {
   instance = Platform::Ref<PlayerVisualizer>(this);
   playerView = Platform::Ref<PlayerView>(GetComponent<PlayerView>());
+  radar = Platform::Ref<PlayerRadar>(sceneObject().GetComponentInChildren<PlayerRadar>());
 }
 
 void PlayerVisualizer::Slash() {

@@ -6,12 +6,14 @@
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
 
+class PlayerRadar;
+
 namespace Game::Player {
 
 class PlayerView;
 
-// The player's handle for the rest of the game (his scene object, his view and its disguise flag),
-// and the slash effect of his strike.
+// The player's handle for the rest of the game (his scene object, his view and its disguise flag,
+// his radar), and the slash effect of his strike.
 class PlayerVisualizer : public Platform::Behaviour {
  public:
   static void Fields(Platform::FieldList<PlayerVisualizer>& f) {
@@ -27,6 +29,8 @@ class PlayerVisualizer : public Platform::Behaviour {
 
   // The view on the same object, found when the component is created.
   Platform::Ref<PlayerView> playerView;
+  // The first radar on this object or under it, found when the component is created; may be empty.
+  Platform::Ref<PlayerRadar> radar;
   // Set in the prefab, may be empty; it should not play on creation.
   Platform::Ref<Platform::ParticleSystem> attackSlashParticle;
 
