@@ -1,5 +1,6 @@
 #include "flow/GameInstaller.h"
 
+#include "cash/CashComponents.h"
 #include "core/CoreComponents.h"
 #include "effects/EffectsComponents.h"
 #include "enemy/EnemyComponents.h"
@@ -34,6 +35,7 @@ void RegisterGameComponents(Platform::ComponentRegistry& registry) {
   RegisterUnitComponents(registry);
   RegisterPlayerComponents(registry);
   RegisterEnemyComponents(registry);
+  RegisterCashComponents(registry);
   RegisterEffectsComponents(registry);
   RegisterHudComponents(registry);
   RegisterServiceComponents(registry);

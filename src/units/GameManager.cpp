@@ -2,7 +2,11 @@
 
 #include <utility>
 
+#include "cash/CashController.h"
+#include "cash/CashView.h"
 #include "effects/EffectsController.h"
+#include "enemy/bullet/BulletController.h"
+#include "enemy/bullet/BulletView.h"
 #include "flow/GameModel.h"
 #include "platform/base/Assert.h"
 #include "platform/physics/Physics.h"
@@ -42,7 +46,25 @@ void GameManager::CreatePlayer() {
   _player->Live();
 }
 
-void GameManager::Kill(IBulletController& bullet) {
+void GameManager::CreateCash(Platform::Vector2 position, float alpha) {
+  Cash::CashView* view = _gameView->CashPool->Get<Cash::CashView>();
+  QC_ASSERT(view != nullptr, "GameManager::CreateCash: the cash pool's template has no CashView");
+  auto cash = std::make_shared<Cash::CashController>(*view, position, *_context);
+  _injector->Inject(cash);
+  _cashes.push_back(cash);
+  cash->Scatter(alpha);
+}
+
+void GameManager::CreateBullet(Platform::Vector3 startPosition, Platform::Vector2 endPosition) {
+  Bullet::BulletView* view = _gameView->BulletPool->Get<Bullet::BulletView>();
+  QC_ASSERT(view != nullptr, "GameManager::CreateBullet: the bullet pool's template has no BulletView");
+  auto bullet = std::make_shared<Bullet::BulletController>(*view);
+  _injector->Inject(bullet);
+  _bullets.push_back(bullet);
+  bullet->Fly(startPosition, endPosition);
+}
+
+void GameManager::Kill(Bullet::BulletController& bullet) {
   _gameView->BulletPool->Release(&bullet.View());
   bullet.Dispose();
   for (auto at = _bullets.begin(); at != _bullets.end(); ++at) {
@@ -68,7 +90,7 @@ void GameManager::Kill(IEnemyController& enemy) {
   Retire(std::move(kept));
 }
 
-void GameManager::CollectCash(ICashController& cashController) {
+void GameManager::CollectCash(Cash::CashController& cashController) {
   CashCollected.Invoke();
   _gameView->CashPool->Release(&cashController.View());
   cashController.Dispose();
@@ -122,13 +144,13 @@ void GameManager::Dispose() {
   std::vector<std::shared_ptr<IEnemyController>> enemies = std::move(_enemies);
   _enemies.clear();
   for (const auto& enemy : enemies) enemy->Dispose();
-  std::vector<std::shared_ptr<ICashController>> cashes = std::move(_cashes);
+  std::vector<std::shared_ptr<Cash::CashController>> cashes = std::move(_cashes);
   _cashes.clear();
   for (const auto& cash : cashes) {
     _gameView->CashPool->Release(&cash->View());
     cash->Dispose();
   }
-  std::vector<std::shared_ptr<IBulletController>> bullets = std::move(_bullets);
+  std::vector<std::shared_ptr<Bullet::BulletController>> bullets = std::move(_bullets);
   _bullets.clear();
   for (const auto& bullet : bullets) {
     _gameView->BulletPool->Release(&bullet->View());

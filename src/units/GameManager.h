@@ -11,8 +11,6 @@
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Ref.h"
-#include "units/IBulletController.h"
-#include "units/ICashController.h"
 #include "units/IEnemyController.h"
 
 namespace Game {
@@ -20,6 +18,12 @@ namespace Game {
 class AnimationUnitView;
 namespace Player {
 class PlayerController;
+}
+namespace Cash {
+class CashController;
+}
+namespace Bullet {
+class BulletController;
 }
 
 // The registry of the level's live units: the player's controller, the enemies (in registration
@@ -48,37 +52,35 @@ class GameManager {
   Game::Player::PlayerController* Player() const { return _player.get(); }
   // Enemies of the level not yet killed.
   int EnemiesCount() const { return static_cast<int>(_enemies.size()); }
+  // The pieces and bullets still out, in creation order.
+  const std::vector<std::shared_ptr<Cash::CashController>>& Cashes() const { return _cashes; }
+  const std::vector<std::shared_ptr<Bullet::BulletController>>& Bullets() const { return _bullets; }
 
   void CreatePlayer();
 
-  // The registration half of creating an enemy, a cash piece or a bullet: the controller (made
-  // with its view, and given as its own type so that its marked fields are known) is injected
-  // from the root context, appended and started.
+  // The registration half of creating an enemy: the controller (made with its view, and given as
+  // its own type so that its marked fields are known) is injected from the root context, appended
+  // and started.
   template <class T>
   void AddEnemy(std::shared_ptr<T> enemy) {
     _injector->Inject(enemy);
     _enemies.push_back(enemy);
     enemy->Live();
   }
-  template <class T>
-  void AddCash(std::shared_ptr<T> cash, float alpha) {
-    _injector->Inject(cash);
-    _cashes.push_back(cash);
-    cash->Scatter(alpha);
-  }
-  template <class T>
-  void AddBullet(std::shared_ptr<T> bullet, const Platform::Vector3& startPosition, const Platform::Vector2& endPosition) {
-    _injector->Inject(bullet);
-    _bullets.push_back(bullet);
-    bullet->Fly(startPosition, endPosition);
-  }
+
+  // A cash piece on a view from the cash pool, at `position` on the floor, bursting out at `alpha`
+  // radians.
+  void CreateCash(Platform::Vector2 position, float alpha);
+  // A bullet on a view from the bullet pool, flying from the muzzle at `startPosition` to the floor
+  // point `endPosition`.
+  void CreateBullet(Platform::Vector3 startPosition, Platform::Vector2 endPosition);
 
   // The bullet's flight ended: its view goes back to the bullet pool.
-  void Kill(IBulletController& bullet);
+  void Kill(Bullet::BulletController& bullet);
   // The player's strike killed the enemy: UnitKilled, removal from the registry, then its death.
   void Kill(IEnemyController& enemy);
   // The piece reached the player: CashCollected, then its view goes back to the cash pool.
-  void CollectCash(ICashController& cashController);
+  void CollectCash(Cash::CashController& cashController);
 
   // An enemy's shot hit: feedback, one health point less, and at zero the player's death. A dead
   // player is not guarded against: each further hit lowers Health and kills again.
@@ -101,8 +103,8 @@ class GameManager {
   Platform::Ref<GameView> _gameView;
   std::shared_ptr<Game::Player::PlayerController> _player;
   std::vector<std::shared_ptr<IEnemyController>> _enemies;
-  std::vector<std::shared_ptr<ICashController>> _cashes;
-  std::vector<std::shared_ptr<IBulletController>> _bullets;
+  std::vector<std::shared_ptr<Cash::CashController>> _cashes;
+  std::vector<std::shared_ptr<Bullet::BulletController>> _bullets;
 };
 
 }  // namespace Game

@@ -1,100 +1,102 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/pool/ComponentPoolFactory.h"
-#include "platform/content/SceneLoader.h"
-#include "player/support/PlayerScene.h"
-#include "units/UnitView.h"
+#include "cash/support/PlayedLevel.h"
+#include "flow/states/GamePlayState.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/World.h"
+#include "ui/GameHud.h"
+#include "units/LevelView.h"
 
 namespace Game {
 namespace {
 
-using Journal = std::vector<std::string>;
+using Config::GameParam;
 
-class PooledView final : public UnitView {};
-
-// A cash piece or a bullet as the registry handles them: a pooled view and a controller that
-// writes what it is asked.
-class FakePiece final : public ICashController, public IBulletController {
- public:
-  FakePiece(PooledView& view, const UI::Pool::ComponentPoolFactory& pool, Journal& journal)
-      : _view(view), _pool(pool), _journal(journal) {}
-  UnitView& View() const override { return _view; }
-  void Scatter(float) override { _journal.push_back("Scatter"); }
-  void Fly(const Platform::Vector3&, const Platform::Vector2&) override { _journal.push_back("Fly"); }
-  void Dispose() override { _journal.push_back("Dispose, " + std::to_string(_pool.CountInstances()) + " out"); }
-
- private:
-  PooledView& _view;
-  const UI::Pool::ComponentPoolFactory& _pool;
-  Journal& _journal;
-};
-
-// The game scene's two pools, each of clones of a pooled view.
-class GameManagerPoolsTest : public PlayerTesting::PlayerScene {
+// The game manager with the game scene's own pools, in a level being played.
+class GameManagerPoolsTest : public CashTesting::PlayedLevel {
  protected:
-  GameManagerPoolsTest() {
-    engine.registry().Register<PooledView>("PooledView");
-    cashPool = Pool("Cash");
-    bulletPool = Pool("Bullets");
-    gameView->CashPool = Platform::Ref<UI::Pool::ComponentPoolFactory>(cashPool);
-    gameView->BulletPool = Platform::Ref<UI::Pool::ComponentPoolFactory>(bulletPool);
-    CreatePlayer();
-    manager->CashCollected += Core::Handler::Of<&GameManagerPoolsTest::OnCashCollected>(this);
+ public:
+ public:
+  void OnCashCollected() { outWhenCollected.push_back(CashPool().CountInstances()); }
+
+ protected:
+  static int MoneyEffects() {
+    int count = 0;
+    for (auto* effect : Platform::FindAll<Platform::ParticleSystem>())
+      if (effect->sceneObject().name() == "Money") ++count;
+    return count;
   }
-  ~GameManagerPoolsTest() override {
-    manager->CashCollected -= Core::Handler::Of<&GameManagerPoolsTest::OnCashCollected>(this);
+  // Every clone each pool holds, out or parked.
+  static std::vector<Platform::SceneObject*> Clones(UI::Pool::ComponentPoolFactory& pool) {
+    std::vector<Platform::SceneObject*> clones;
+    for (Platform::Transform* child : pool.Content()->children()) clones.push_back(&child->sceneObject());
+    return clones;
   }
 
-  UI::Pool::ComponentPoolFactory* Pool(const std::string& name) {
-    std::string error;
-    Platform::SceneObject* prefab = Platform::SceneLoader(engine).LoadPrefab(name, R"({ "objects": [ {
-        "name": "Pool", "components": [ { "type": "ComponentPoolFactory", "_template": "@./Template", "_content": "@./Content" } ],
-        "children": [ { "name": "Template", "active": false, "components": [ { "type": "PooledView" } ] },
-                      { "name": "Content" } ] } ] })",
-                                                                              engine.assets().templates(), error);
-    EXPECT_NE(prefab, nullptr) << error;
-    engine.SetActiveScene(*game);
-    return Platform::Instantiate(*prefab).GetComponent<UI::Pool::ComponentPoolFactory>();
-  }
-  std::shared_ptr<FakePiece> Piece(UI::Pool::ComponentPoolFactory& pool) {
-    return std::make_shared<FakePiece>(*pool.Get<PooledView>(), pool, journal);
-  }
-  void OnCashCollected() { journal.push_back("CashCollected, " + std::to_string(cashPool->CountInstances()) + " out"); }
-
-  UI::Pool::ComponentPoolFactory* cashPool = nullptr;
-  UI::Pool::ComponentPoolFactory* bulletPool = nullptr;
+  std::vector<int> outWhenCollected;
 };
 
 TEST_F(GameManagerPoolsTest, ACollectedPieceIsAnnouncedBeforeItsViewGoesBackAndLeavesTheRegistry) {
-  std::shared_ptr<FakePiece> cash = Piece(*cashPool);
-  manager->AddCash(cash, 1.5f);
-  manager->CollectCash(*cash);
-  EXPECT_EQ(journal, (Journal{"Scatter", "CashCollected, 1 out", "Dispose, 0 out"}));
-  journal.clear();
-  manager->Dispose();
-  EXPECT_TRUE(journal.empty());
+  Manager().CashCollected += Core::Handler::Of<&GameManagerPoolsTest::OnCashCollected>(this);
+  Manager().CreateCash({2, 2}, 0);
+  Manager().CreateCash({2, 2}, 1);
+  Cash::CashController& first = *Manager().Cashes().front();
+  Platform::Ref<Cash::CashView> view(first.View());
+  Manager().CollectCash(first);
+  EXPECT_EQ(outWhenCollected, std::vector<int>{2});
+  EXPECT_EQ(CashPool().CountInstances(), 1);
+  EXPECT_FALSE(view->sceneObject().activeSelf());
+  ASSERT_EQ(Manager().Cashes().size(), 1u);
+  EXPECT_NE(Manager().Cashes().front().get(), &first);
+  EXPECT_EQ(MoneyEffects(), 1);
+  Manager().CashCollected -= Core::Handler::Of<&GameManagerPoolsTest::OnCashCollected>(this);
 }
 
-TEST_F(GameManagerPoolsTest, ABulletAtItsEndAndEveryPieceAtTheLevelsEndGoBackToTheirPools) {
-  std::shared_ptr<FakePiece> bullet = Piece(*bulletPool);
-  manager->AddBullet(bullet, {0, 1, 0}, {3, 3});
-  manager->Kill(static_cast<IBulletController&>(*bullet));
-  EXPECT_EQ(journal, (Journal{"Fly", "Dispose, 0 out"}));
-  EXPECT_EQ(bulletPool->CountInstances(), 0);
+// The lost level's retry ends the play state, which empties the manager: the pieces and bullets
+// still out go back to their pools, each piece with its "money" burst, and stay where they are.
+TEST_F(GameManagerPoolsTest, ClearingTheLevelReturnsEveryPieceAndBulletInFlightAndStopsThem) {
+  Config().ParamsMap[GameParam::ScatterCashFlyTime] = 100.0f;
+  const Platform::Vector2 player = Player().Position();
+  for (int i = 0; i < 4; ++i) Manager().CreateCash({player.x + 3, player.y + 3}, static_cast<float>(i));
+  Manager().CreateBullet({0, 1.2f, 10}, {0, -40});
+  Manager().CreateBullet({-5, 1.2f, 0}, {45, 0});
+  game->runner->StepFrames(10);
+  // One piece collected before the end is not touched again.
+  Manager().CollectCash(*Manager().Cashes().front());
+  ASSERT_EQ(MoneyEffects(), 1);
 
-  std::shared_ptr<FakePiece> cash = Piece(*cashPool);
-  manager->AddCash(cash, 0);
-  std::shared_ptr<FakePiece> flying = Piece(*bulletPool);
-  manager->AddBullet(flying, {0, 1, 0}, {3, 3});
-  journal.clear();
-  manager->Dispose();
-  EXPECT_EQ(journal, (Journal{"Dispose, 0 out", "Dispose, 0 out"}));
-  EXPECT_EQ(cashPool->CountInstances(), 0);
-  EXPECT_EQ(bulletPool->CountInstances(), 0);
+  for (int hit = 0; hit < 3; ++hit) Manager().Damage(Player());
+  ASSERT_TRUE(StepUntil([&] { return UI::GameHud::instance->sceneObject().scene().Find("HUD/Lose Screen")->activeSelf(); }, 1.01f));
+  EXPECT_EQ(CashPool().CountInstances(), 3);
+  EXPECT_EQ(BulletPool().CountInstances(), 2);
+  game->Tap(kRetry);
+  ASSERT_FALSE(Playing());
+
+  EXPECT_EQ(CashPool().CountInstances(), 0);
+  EXPECT_EQ(BulletPool().CountInstances(), 0);
+  EXPECT_TRUE(Manager().Cashes().empty());
+  EXPECT_TRUE(Manager().Bullets().empty());
+  EXPECT_EQ(MoneyEffects(), 4);
+  std::vector<Platform::SceneObject*> clones = Clones(CashPool());
+  for (Platform::SceneObject* clone : Clones(BulletPool())) clones.push_back(clone);
+  std::vector<Platform::Vector3> parked;
+  for (Platform::SceneObject* clone : clones) {
+    EXPECT_FALSE(clone->activeSelf()) << clone->name();
+    parked.push_back(clone->transform().position());
+  }
+  game->runner->StepFrames(30);
+  for (std::size_t i = 0; i < clones.size(); ++i) EXPECT_EQ(clones[i]->transform().position(), parked[i]);
+
+  // The next level takes its pieces from the same clones.
+  const std::size_t made = Clones(CashPool()).size();
+  ASSERT_TRUE(StepUntil([&] { return Playing() && LevelView::instance; }, 5));
+  Manager().CreateCash({0, 0}, 0);
+  EXPECT_EQ(CashPool().CountInstances(), 1);
+  EXPECT_EQ(Clones(CashPool()).size(), made);
 }
 
 }  // namespace

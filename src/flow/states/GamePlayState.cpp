@@ -147,11 +147,7 @@ float GamePlayState::CashAngle(float r, int i, int count) {
 void GamePlayState::ScatterCash(Platform::Vector2 position, int count) {
   for (int i = 0; i < count; ++i) {
     const float angle = CashAngle(Platform::Random::Range(0.6f, 1.4f), i, count);
-    // The game manager's CreateCash (a pooled view and its cash controller) arrives with the cash
-    // pieces; until then a kill that drops cash is refused rather than dropping nothing.
-    (void)position;
-    throw std::logic_error("GamePlayState: cash piece " + std::to_string(i) + " at angle " + std::to_string(angle) +
-                           " needs the cash controller, which is not built yet");
+    _gameManager->CreateCash(position, angle);
   }
 }
 

@@ -29,8 +29,8 @@ namespace Game::States {
 // mediators are attached and the transition opens. Each second it checks whether the player is
 // dead or at the lift; a won level closes the transition and then advances and saves the record, a
 // lost one shows the lose screen. Killed enemies scatter cash. Made once and reused for every
-// level. Until enemy and cash controllers exist, a level that places enemies is refused and a kill
-// that drops cash fails, each with an error that says so.
+// level. Until enemy controllers exist, a level that places enemies is refused with an error that
+// says so.
 class GamePlayState : public GameState {
  public:
   template <class Self>

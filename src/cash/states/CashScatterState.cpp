@@ -1,0 +1,22 @@
+#include "cash/states/CashScatterState.h"
+
+#include "cash/CashController.h"
+#include "platform/time/Time.h"
+
+namespace Game::Cash::States {
+
+void CashScatterState::Initialize() {
+  _startTime = Platform::Time::time();
+  _timer->TICK += Core::Handler::Of<&CashScatterState::TimerOnTICK>(this);
+}
+
+void CashScatterState::Dispose() {
+  if (_timer) _timer->TICK -= Core::Handler::Of<&CashScatterState::TimerOnTICK>(this);
+}
+
+void CashScatterState::TimerOnTICK() {
+  const float duration = _gameConfig->GetValue(Config::GameParam::ScatterCashFlyTime, 1);
+  if ((Platform::Time::time() - _startTime) / duration >= 1) _cashController->Idle();
+}
+
+}  // namespace Game::Cash::States
