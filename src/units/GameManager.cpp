@@ -5,6 +5,7 @@
 #include "cash/CashController.h"
 #include "cash/CashView.h"
 #include "effects/EffectsController.h"
+#include "enemy/EnemyController.h"
 #include "enemy/bullet/BulletController.h"
 #include "enemy/bullet/BulletView.h"
 #include "flow/GameModel.h"
@@ -44,6 +45,10 @@ void GameManager::CreatePlayer() {
   _player = std::make_shared<Game::Player::PlayerController>(*_context);
   _injector->Inject(_player);
   _player->Live();
+}
+
+void GameManager::CreateEnemy(Enemy::EnemyView& enemy) {
+  AddEnemy(std::make_shared<Enemy::EnemyController>(enemy, *_context));
 }
 
 void GameManager::CreateCash(Platform::Vector2 position, float alpha) {

@@ -25,6 +25,9 @@ class CashController;
 namespace Bullet {
 class BulletController;
 }
+namespace Enemy {
+class EnemyView;
+}
 
 // The registry of the level's live units: the player's controller, the enemies (in registration
 // order), the cash pieces and the bullets. It owns their controllers, borrows pooled views for cash
@@ -58,6 +61,9 @@ class GameManager {
 
   void CreatePlayer();
 
+  // The enemy's controller for a view of the level, made over the root context, injected,
+  // registered after those made before and started.
+  void CreateEnemy(Enemy::EnemyView& enemy);
   // The registration half of creating an enemy: the controller (made with its view, and given as
   // its own type so that its marked fields are known) is injected from the root context, appended
   // and started.

@@ -19,6 +19,12 @@ void LevelView::OnCreate() {
     Player->SetStartPosition(Player->Position());
     Player->SetStartRotation(Player->Rotation());
   }
+  Enemies.clear();
+  for (Enemy::EnemyView* enemy : Platform::FindAll<Enemy::EnemyView>()) {
+    enemy->SetStartPosition(enemy->Position());
+    enemy->SetStartRotation(enemy->Rotation());
+    Enemies.emplace_back(enemy);
+  }
   Platform::Scene* active = Platform::SceneManager::GetActiveScene();
   if ((active && active->buildIndex() == 0) || Platform::SceneManager::sceneCount() > 1) return;
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/events/Action.h"
+#include "enemy/EnemyView.h"
 #include "platform/animation/Animator.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/scene/Behaviour.h"
@@ -33,8 +34,9 @@ class LevelView : public Platform::Behaviour {
   // The first player view of the loaded scenes, with its placement recorded.
   Platform::Ref<Game::Player::PlayerView> Player;
   Platform::Ref<LiftView> Lift;
-  // The level's guards, in the order they are registered with the game manager.
-  std::vector<Platform::Ref<AnimationUnitView>> Enemies;
+  // Every enemy view of the loaded scenes, with its placement recorded, in the order the search
+  // finds them: the order they are registered with the game manager.
+  std::vector<Platform::Ref<Enemy::EnemyView>> Enemies;
 
  protected:
   void OnCreate() override;

@@ -1,9 +1,11 @@
 #include "flow/states/GamePlayState.h"
 
 #include <stdexcept>
+#include <typeinfo>
 
 #include "core/utilities/MathUtil.h"
 #include "effects/CameraFollower.h"
+#include "enemy/EnemyView.h"
 #include "flow/states/GameUnloadState.h"
 #include "platform/time/Time.h"
 #include "platform/scene/Engine.h"
@@ -28,11 +30,8 @@ void GamePlayState::Initialize() {
   _gameManager->CreatePlayer();
   if (_gameView->CameraFollower)
     _gameView->CameraFollower->SetTarget(&_gameManager->Player()->View().sceneObject());
-  // Enemy controllers come with the enemies; a level that places enemies cannot be played
-  // without them, and playing it with idle guards would hide the gap.
-  if (!_levelView->Enemies.empty())
-    throw std::logic_error("GamePlayState: the level places " + std::to_string(_levelView->Enemies.size()) +
-                           " enemy views, but enemy controllers are not built yet");
+  for (const auto& enemy : _levelView->Enemies)
+    if (enemy) _gameManager->CreateEnemy(*enemy);
   _timer->ONE_SECOND_TICK += Core::Handler::Of<&GamePlayState::TimerOnONE_SECOND_TICK>(this);
   _levelView->Destroyed += Core::Handler::Of<&GamePlayState::OnLevelDestroyed>(this);
 
@@ -124,13 +123,8 @@ void GamePlayState::OnSceneHided() {
 }
 
 void GamePlayState::OnUnitKilled(AnimationUnitView* animationUnit) {
-  // Only an enemy's death scatters cash; until enemy views exist as their own type, an enemy is a
-  // view the level lists as one (the player's death arrives here too and is not).
-  if (!animationUnit) return;
-  bool isEnemy = false;
-  for (const auto& enemy : _levelView->Enemies)
-    if (enemy.Get() == animationUnit) isEnemy = true;
-  if (!isEnemy) return;
+  // Only an enemy's death scatters cash; the player's death arrives here too.
+  if (!animationUnit || typeid(*animationUnit) != typeid(Enemy::EnemyView)) return;
   const Platform::Vector2 position = animationUnit->Position();
   const float min = _config->GetValue(Config::GameParam::MinCashForEnemy, 3);
   const float max = _config->GetValue(Config::GameParam::MaxCashForEnemy, 10);

@@ -25,12 +25,11 @@ class AnimationUnitView;
 
 namespace Game::States {
 
-// The level being played: on entry the player is created, the camera follows him, the level's
-// mediators are attached and the transition opens. Each second it checks whether the player is
-// dead or at the lift; a won level closes the transition and then advances and saves the record, a
-// lost one shows the lose screen. Killed enemies scatter cash. Made once and reused for every
-// level. Until enemy controllers exist, a level that places enemies is refused with an error that
-// says so.
+// The level being played: on entry the player and the enemies are created, the camera follows
+// him, the level's mediators are attached and the transition opens. Each second it checks whether
+// the player is dead or at the lift; a won level closes the transition and then advances and saves
+// the record, a lost one shows the lose screen. Killed enemies scatter cash. Made once and reused
+// for every level.
 class GamePlayState : public GameState {
  public:
   template <class Self>

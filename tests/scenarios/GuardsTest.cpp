@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/pool/ComponentPoolFactory.h"
+#include "enemy/EnemyView.h"
+#include "flow/GameModel.h"
+#include "flow/GameView.h"
+#include "flow/states/GamePlayState.h"
+#include "flow/states/GameStateManager.h"
+#include "platform/math/Vector2.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/storage/PreferencesStore.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Text.h"
+#include "player/PlayerController.h"
+#include "player/PlayerView.h"
+#include "services/GameplayAnalytics.h"
+#include "support/GameRun.h"
+#include "support/TempAssets.h"
+#include "ui/CashHintHud.h"
+#include "ui/GameHud.h"
+#include "units/GameManager.h"
+#include "units/LevelView.h"
+
+namespace {
+
+using Platform::Vector2;
+
+const Vector2 kStart{540, 460};
+const Vector2 kRetry{540, 830};
+const Vector2 kThumb{540, 700};
+
+// The first level's guards on the real game scene, played with the scripted pointer. The record
+// gives the player forty health, so that he lives through a few seconds of being shot.
+class GuardsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Platform::FixedWallClock clock(0);
+    Platform::PreferencesStore store(data.root(), clock);
+    store.SetString(Game::GameModel::kStoreKey,
+                    R"({"MaxHealth":40,"Health":40,"World":0,"LevelProgress":0,"Level":1,"TotalLevels":10,"Cash":5})");
+    store.Save();
+    game = std::make_unique<TestSupport::GameRun>(data.root());
+    game->Open();
+    game->runner->Step();
+    game->SkipBonusChoices();
+    ASSERT_TRUE(StepUntil([&] { return In<Game::States::GamePlayState>() && !Shown("Transition"); }, 10));
+    game->Tap(kStart);
+    ASSERT_TRUE(Hud().gameMenu->activeSelf());
+  }
+
+  Injection::Context& Context() { return *game->start()->Context(); }
+  template <class T>
+  bool In() {
+    return dynamic_cast<T*>(Context().Get<Game::States::GameStateManager>().Current()) != nullptr;
+  }
+  Game::UI::GameHud& Hud() { return *Game::UI::GameHud::instance; }
+  Game::GameManager& Manager() { return Context().Get<Game::GameManager>(); }
+  Game::GameModel& Model() { return Context().Get<Game::GameModel>(); }
+  Game::Player::PlayerView& Player() { return Manager().Player()->View(); }
+  Game::GameView& View() { return Context().Get<Game::GameView>(); }
+  Platform::SceneObject& Find(const std::string& path) {
+    Platform::SceneObject* found = Hud().sceneObject().scene().Find(path);
+    EXPECT_NE(found, nullptr) << path;
+    return *found;
+  }
+  bool Shown(const std::string& path) { return Find(path).activeInHierarchy(); }
+  std::string Label(const std::string& path) { return Find(path).GetComponent<Platform::Text>()->text(); }
+  // Empty once the guard is gone, so that a test that kills him by mistake fails plainly.
+  Platform::Ref<Game::Enemy::EnemyView> Guard(const std::string& name) {
+    for (const auto& enemy : Game::LevelView::instance->Enemies)
+      if (enemy && enemy->sceneObject().name() == name) return enemy;
+    ADD_FAILURE() << "no guard " << name;
+    return {};
+  }
+
+  bool StepUntil(const std::function<bool()>& done, float seconds) {
+    const float until = Platform::Time::time() + seconds;
+    while (!done()) {
+      if (Platform::Time::time() > until) return false;
+      game->runner->Step();
+    }
+    return true;
+  }
+  void StepGameSeconds(float seconds) {
+    const float until = Platform::Time::time() + seconds;
+    while (Platform::Time::time() < until) game->runner->Step();
+  }
+
+  // Walks the player toward wherever `target` says, a full stick each frame, until `done`.
+  bool WalkUntil(const std::function<Vector2()>& target, const std::function<bool()>& done, float seconds) {
+    game->runner->SetPointer(true, kThumb);
+    game->runner->Step();
+    const bool reached = StepUntil(
+        [&] {
+          if (done()) return true;
+          Vector2 way = target() - Player().Position();
+          if (way.SqrMagnitude() > 1e-6f) way = way.Normalized();
+          game->runner->SetPointer(true, kThumb + way * 100);
+          return false;
+        },
+        seconds);
+    game->runner->SetPointer(false, kThumb);
+    game->runner->Step();
+    return reached;
+  }
+  bool WalkTo(Vector2 target, float seconds = 10) {
+    return WalkUntil([=] { return target; }, [&] { return Vector2::Distance(Player().Position(), target) < 0.3f; },
+                     seconds);
+  }
+  static Vector2 Ahead(const Game::Enemy::EnemyView& guard, float distance) {
+    const Platform::Vector3 forward = guard.transform().forward();
+    return guard.Position() + Vector2(forward.x, forward.z) * distance;
+  }
+  // Toward the far part of the guard's cone, beyond the reach of the player's strike.
+  bool WalkIntoSight(const Platform::Ref<Game::Enemy::EnemyView>& guard) {
+    return WalkUntil([&] { return guard ? Ahead(*guard, 4.2f) : Player().Position(); },
+                     [&] { return !guard || guard->seePlayer(); }, 15) &&
+           guard;
+  }
+
+  // The standing guard faces the west wall: the player comes up the middle of the level and
+  // strikes him from behind.
+  void KillTheStandingGuard() {
+    ASSERT_TRUE(WalkTo({0, 10}));
+    Platform::Ref<Game::Enemy::EnemyView> guard = Guard("Standing Guard");
+    ASSERT_FALSE(guard->seePlayer());
+    const Vector2 at = guard->Position();
+    ASSERT_TRUE(WalkUntil([&] { return at; }, [&] { return !guard || !guard->alive(); }, 3)) << "the strike";
+    ASSERT_TRUE(StepUntil([&] { return Manager().EnemiesCount() == 2; }, 2)) << "the kill";
+  }
+
+  TestSupport::TempAssets data;
+  std::unique_ptr<TestSupport::GameRun> game;
+};
+
+TEST_F(GuardsTest, APatrolThatSeesTheWalkingPlayerStandsAndHitsHimTenTimesASecond) {
+  Platform::Ref<Game::Enemy::EnemyView> guard = Guard("Patrol Guard");
+  ASSERT_TRUE(WalkIntoSight(guard)) << "walked into the patrol's cone";
+  EXPECT_EQ(Manager().EnemiesCount(), 3);
+  ASSERT_TRUE(StepUntil([&] { return Model().Health < 40; }, 0.2f)) << "shot at once";
+  const int first = Model().Health;
+  StepGameSeconds(1);
+  EXPECT_TRUE(guard->seePlayer());
+  EXPECT_EQ(first - Model().Health, 10);
+  EXPECT_TRUE(guard->agent()->isStopped());
+  EXPECT_FALSE(Manager().Player()->IsDied());
+}
+
+TEST_F(GuardsTest, AGuardWhoLosesSightSearchesTheLastSightingThenGoesBackToHisPatrol) {
+  Platform::Ref<Game::Enemy::EnemyView> guard = Guard("Patrol Guard");
+  ASSERT_TRUE(WalkIntoSight(guard));
+  // He runs for the far corner of the room beside, faster than the guard can follow.
+  bool searched = false;
+  ASSERT_TRUE(WalkUntil([] { return Vector2(-6, -1); },
+                        [&] {
+                          searched = searched || guard->playerEscape();
+                          return Vector2::Distance(Player().Position(), {-6, -1}) < 0.3f;
+                        },
+                        5));
+  ASSERT_TRUE(searched);
+  ASSERT_TRUE(guard->playerEscape()) << "still searching";
+  ASSERT_FALSE(guard->seePlayer());
+  const Platform::Vector3 seenAt = guard->lastPlayerPosition();
+  EXPECT_FALSE(guard->agent()->isStopped());
+  EXPECT_EQ(guard->agent()->destination(), seenAt);
+  ASSERT_TRUE(StepUntil([&] { return Platform::Vector3::Distance(guard->transform().position(), seenAt) <= 1; }, 5))
+      << "runs there";
+  EXPECT_TRUE(guard->playerEscape());
+  const float arrived = Platform::Time::time();
+  ASSERT_TRUE(StepUntil([&] { return !guard->playerEscape(); }, 1.1f)) << "lingers a second";
+  EXPECT_NEAR(Platform::Time::time() - arrived, 1, 0.05f);
+  EXPECT_FALSE(guard->seePlayer());
+  game->runner->StepFrames(2);
+  const Platform::Vector3 waypoint = guard->nav.navPoints[static_cast<std::size_t>(guard->nav.currentNavPoint)]->position();
+  EXPECT_EQ(guard->agent()->destination(), waypoint) << "back on his round";
+  const float away = Platform::Vector3::Distance(guard->transform().position(), waypoint);
+  StepGameSeconds(1);
+  EXPECT_LT(Platform::Vector3::Distance(guard->transform().position(), waypoint), away);
+}
+
+TEST_F(GuardsTest, AStrikeKillsAGuardWhoseCashScattersSettlesAndFliesToThePlayer) {
+  auto& analytics = CustomAnalytics::GameplayAnalytics::Instance();
+  EXPECT_EQ(analytics.totalEnemiesOnLevel, 3);
+  EXPECT_EQ(Label("HUD/Game Menu/Enemies/Count"), "3");
+  KillTheStandingGuard();
+  EXPECT_EQ(Label("HUD/Game Menu/Enemies/Count"), "2");
+  EXPECT_EQ(analytics.enemiesKilledOnLevel, 1);
+
+  Game::UI::Pool::ComponentPoolFactory& pool = *View().CashPool;
+  const int pieces = pool.CountInstances();
+  EXPECT_GE(pieces, 3);
+  EXPECT_LE(pieces, 9);
+  // The player stands still far enough away for the pieces to come to rest first.
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        for (Platform::Transform* piece : pool.Content()->children())
+          if (piece->sceneObject().activeSelf()) {
+            auto* body = piece->sceneObject().GetComponentInChildren<Platform::RigidBody>();
+            if (body && body->velocity().Magnitude() > 0.05f) return false;
+          }
+        return true;
+      },
+      3))
+      << "the pieces settle";
+  EXPECT_EQ(Model().Cash, 5) << "none collected while they settle";
+  ASSERT_TRUE(StepUntil([&] { return pool.CountInstances() == 0; }, 5)) << "they fly to the player";
+  EXPECT_EQ(Model().Cash, 5 + pieces);
+  EXPECT_EQ(Label("HUD/Game Menu/Cash/Count"), std::to_string(5 + pieces));
+  EXPECT_EQ(Find("HUD/Game Menu/Cash Hint").GetComponent<Game::UI::CashHintHud>()->Value(), pieces);
+}
+
+TEST_F(GuardsTest, ClearingTheLevelWithBulletsAndCashInFlightReturnsEveryViewToItsPool) {
+  KillTheStandingGuard();
+  Game::UI::Pool::ComponentPoolFactory& cash = *View().CashPool;
+  Game::UI::Pool::ComponentPoolFactory& bullets = *View().BulletPool;
+  ASSERT_GT(cash.CountInstances(), 0);
+  Manager().CreateBullet({0, 1.5f, 12}, {0, -8});
+  Manager().CreateBullet({-6, 1.5f, 0}, {6, 0});
+  game->runner->Step();
+  EXPECT_EQ(bullets.CountInstances(), 2);
+
+  while (Model().Health > 0) Manager().Damage(*Manager().Player());
+  ASSERT_TRUE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 1.1f));
+  EXPECT_GT(cash.CountInstances() + bullets.CountInstances(), 0) << "still in flight as the level ends";
+  Platform::Ref<Game::LevelView> lost = Game::LevelView::instance;
+  game->Tap(kRetry);
+  ASSERT_TRUE(StepUntil([&] { return !lost; }, 5));
+  EXPECT_EQ(cash.CountInstances(), 0);
+  EXPECT_EQ(bullets.CountInstances(), 0);
+  ASSERT_TRUE(StepUntil([&] { return In<Game::States::GamePlayState>() && Game::LevelView::instance; }, 5));
+  EXPECT_EQ(Manager().EnemiesCount(), 3) << "the level's guards again";
+}
+
+}  // namespace
