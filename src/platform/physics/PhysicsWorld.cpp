@@ -109,10 +109,34 @@ struct PhysicsWorld::Impl {
     bool enter;
   };
 
+  // What Bullet's user indices of an object say it is: index2 the kind, index the slot.
+  static constexpr int kStaticObject = 1;
+  static constexpr int kBodyObject = 2;
+
+  // Bullet's own filter groups first; then a body keeps out of the layers it excludes.
+  struct PairFilter final : btOverlapFilterCallback {
+    const Impl* impl = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+      if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        return false;
+      const auto& first = *static_cast<const btCollisionObject*>(a->m_clientObject);
+      const auto& second = *static_cast<const btCollisionObject*>(b->m_clientObject);
+      return !impl->Excludes(first, second) && !impl->Excludes(second, first);
+    }
+  };
+
   explicit Impl(Engine& owner)
       : engine(owner), dispatcher(&configuration), dynamics(&dispatcher, &broadphase, &solver, &configuration) {
     // Static colliders rarely move; those that do update their own boxes.
     dynamics.setForceUpdateAllAabbs(false);
+    pairFilter.impl = this;
+    dynamics.getPairCache()->setOverlapFilterCallback(&pairFilter);
+    // Overlaps are undone by moving the bodies apart, never by giving them speed: a body that code
+    // placed inside a wall is set back beside it at the next step and does not drift off after.
+    btContactSolverInfo& info = dynamics.getSolverInfo();
+    info.m_splitImpulse = true;
+    info.m_splitImpulsePenetrationThreshold = 0;
+    info.m_erp2 = 1;
     stack.reserve(128);
     candidates.reserve(64);
     found.reserve(64);
@@ -147,6 +171,7 @@ struct PhysicsWorld::Impl {
   }
 
   Engine& engine;
+  PairFilter pairFilter;
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher;
   btDbvtBroadphase broadphase;
@@ -172,6 +197,18 @@ struct PhysicsWorld::Impl {
   std::vector<SlotRef> found;
   std::vector<VolumeEvent> events;
   std::vector<std::pair<int, int>> writeOrder;
+
+  int LayerOf(const btCollisionObject& object) const {
+    if (object.getUserIndex2() == kStaticObject) return colliders[object.getUserIndex()].collider->sceneObject().layer();
+    if (object.getUserIndex2() == kBodyObject) return bodies[object.getUserIndex()].rigidBody->sceneObject().layer();
+    return -1;
+  }
+
+  bool Excludes(const btCollisionObject& body, const btCollisionObject& other) const {
+    if (body.getUserIndex2() != kBodyObject) return false;
+    const int mask = bodies[body.getUserIndex()].rigidBody->_excludeLayers.mask;
+    return mask != 0 && LayerMask::Contains(mask, LayerOf(other));
+  }
 
   // Colliders ------------------------------------------------------------------------------
 
@@ -226,6 +263,8 @@ struct PhysicsWorld::Impl {
     slot.object->setCollisionShape(slot.bulletShape.get());
     slot.object->setWorldTransform(StaticPlacement(slot));
     slot.object->setCollisionFlags(slot.object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    slot.object->setUserIndex(index);
+    slot.object->setUserIndex2(kStaticObject);
     // Bullet's filter groups keep static objects from pairing with each other.
     dynamics.addCollisionObject(slot.object.get(), btBroadphaseProxy::StaticFilter,
                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
@@ -378,6 +417,11 @@ struct PhysicsWorld::Impl {
       body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
       body.setGravity(btVector3(0, 0, 0));
     }
+    // Bullet scales every push by these factors, per world axis.
+    body.setLinearFactor(ToBullet(rigidBody.linearFreedom()));
+    body.setAngularFactor(ToBullet(rigidBody.angularFreedom()));
+    body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
+    body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
     if (rigidBody._isKinematic)
       body.forceActivationState(DISABLE_DEACTIVATION);
     else
@@ -409,10 +453,11 @@ struct PhysicsWorld::Impl {
     slot.body->setWorldTransform(start);
     slot.body->setInterpolationWorldTransform(start);
     slot.body->setUserIndex(index);
+    slot.body->setUserIndex2(kBodyObject);
     ApplySettings(slot, report);
     if (!rigidBody._isKinematic) {
-      slot.body->setLinearVelocity(ToBullet(rigidBody._velocity));
-      slot.body->setAngularVelocity(ToBullet(rigidBody._angularVelocity));
+      slot.body->setLinearVelocity(ToBullet(rigidBody._velocity) * slot.body->getLinearFactor());
+      slot.body->setAngularVelocity(ToBullet(rigidBody._angularVelocity) * slot.body->getAngularFactor());
     }
     dynamics.addRigidBody(slot.body.get());
     rigidBody._body = slot.body.get();
@@ -510,7 +555,9 @@ struct PhysicsWorld::Impl {
       const btTransform& placed = slot.body->getWorldTransform();
       Transform& transform = slot.rigidBody->transform();
       transform.SetPosition(FromBullet(placed.getOrigin()));
-      transform.SetRotation(FromBullet(placed.getRotation()));
+      // A body that cannot turn keeps the rotation code gave it, bit for bit.
+      if (!Holds(slot.rigidBody->_constraints, RigidBodyConstraints::FreezeRotation))
+        transform.SetRotation(FromBullet(placed.getRotation()));
       slot.position = transform.position();
       slot.rotation = transform.rotation();
     }

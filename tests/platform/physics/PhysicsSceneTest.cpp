@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/base/Log.h"
 #include "platform/content/AssetStore.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/ConeTwistJoint.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/runner/HeadlessRunner.h"
 #include "platform/scene/SceneManager.h"
@@ -48,7 +51,9 @@ TEST_F(PhysicsSceneTest, LevelsDeclareCollidersBodiesAndJoints) {
   Start(R"({"objects": [
     {"name": "Floor", "layer": 10, "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
     {"name": "Crate", "position": [0, 3, 0], "components": [
-      {"type": "BoxCollider", "size": [1, 1, 1], "center": [0, 0, 0]}, {"type": "RigidBody", "mass": 2, "drag": 0.1}]},
+      {"type": "BoxCollider", "size": [1, 1, 1], "center": [0, 0, 0]},
+      {"type": "RigidBody", "mass": 2, "drag": 0.1, "constraints": ["FreezePositionX", "FreezeRotation"],
+       "excludeLayers": [9, 8]}]},
     {"name": "Zone", "position": [6, 0, 0], "components": [{"type": "SphereCollider", "radius": 3, "isTrigger": true}]},
     {"name": "Guard", "layer": 9, "position": [-6, 0, 0], "components": [
       {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0], "direction": 1, "enabled": false}]}
@@ -57,6 +62,9 @@ TEST_F(PhysicsSceneTest, LevelsDeclareCollidersBodiesAndJoints) {
   PhysicsWorld& world = PhysicsWorld::Of(runner->engine());
   EXPECT_EQ(world.gravity(), Vector3(0, -5, 0));
   EXPECT_EQ(world.colliderCount(), 3) << "the guard's capsule is switched off";
+  EXPECT_EQ(FindFirst<RigidBody>()->constraints(),
+            RigidBodyConstraints::FreezePositionX | RigidBodyConstraints::FreezeRotation);
+  EXPECT_EQ(FindFirst<RigidBody>()->excludeLayers(), LayerMask::GetMask("Enemy", "Player"));
   runner->StepSeconds(3);
   RaycastHit hit;
   ASSERT_TRUE(Physics::LineCast({0, 10, 0}, {0, -10, 0}, hit));
@@ -104,6 +112,24 @@ TEST_F(PhysicsSceneTest, BadFieldsAreRefusedOrReported) {
   Start(R"({"objects": [{"name": "Ball", "components": [{"type": "SphereCollider", "radius": "big"}]}]})");
   EXPECT_EQ(SceneManager::sceneCount(), 0);
   EXPECT_TRUE(capture.HasError("level.json: /objects/0/components/0/radius: expected a number"));
+  struct Bad {
+    const char* field;
+    const char* error;
+  };
+  for (const Bad& bad : {Bad{R"("constraints": "FreezeRotation")", "/constraints: expected an array of constraint names"},
+                         Bad{R"("constraints": ["FreezeRotation", "FreezeSideways"])",
+                             "/constraints/1: expected a constraint name"},
+                         Bad{R"("excludeLayers": [10, 32])", "/excludeLayers/1: expected a layer number from 0 to 31"},
+                         Bad{R"("excludeLayers": ["Wall"])", "/excludeLayers/0: expected a layer number"},
+                         Bad{R"("excludeLayers": 1024)", "/excludeLayers: expected an array of layer numbers"}}) {
+    capture.Clear();
+    assets.Write("level.json", std::string(R"({"objects": [{"name": "Body", "components": [{"type": "RigidBody", )") +
+                                   bad.field + "}]}]}");
+    SceneManager::LoadScene(0);
+    runner->Step();
+    EXPECT_EQ(SceneManager::sceneCount(), 0) << bad.field;
+    EXPECT_TRUE(capture.HasError(std::string("level.json: /objects/0/components/0") + bad.error)) << bad.field;
+  }
 
   // Values of the right type but out of range load, and are reported when they take effect.
   capture.Clear();

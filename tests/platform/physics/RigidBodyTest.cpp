@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PhysicsFixture.h"
 #include "platform/physics/ConeTwistJoint.h"
 #include "platform/physics/HingeJoint.h"
@@ -115,6 +117,144 @@ TEST_F(RigidBodyTest, APushBeforeTheBodyEntersTheWorldIsKept) {
   EXPECT_NEAR(object.transform().position().z, 0.5f, 0.03f);
   object.SetActive(false);
   EXPECT_NEAR(body.velocity().z, 1, 1e-5f) << "the velocity outlives a spell out of the world";
+}
+
+// A frozen axis takes no speed, whichever way it comes: set, pushed, from gravity, or carried in
+// from before the body entered the world.
+TEST_F(RigidBodyTest, FrozenAxesTakeNoSpeed) {
+  struct Case {
+    const char* push;
+    void (*apply)(RigidBody&);
+    bool keptOutOfTheWorld;
+  };
+  const Case cases[] = {
+      {"velocity", [](RigidBody& b) { b.SetVelocity({1, 2, 3}); }, true},
+      {"impulse", [](RigidBody& b) { b.AddForce({1, 2, 3}, ForceMode::Impulse); }, true},
+      {"velocity change", [](RigidBody& b) { b.AddForce({1, 2, 3}, ForceMode::VelocityChange); }, true},
+      {"force", [](RigidBody& b) { b.AddForce({50, 100, 150}, ForceMode::Force); }, false},
+  };
+  float z = 0;
+  for (const Case& c : cases) {
+    for (bool before : {true, false}) {
+      if (before && !c.keptOutOfTheWorld) continue;
+      SceneObject& object = Place(c.push, {0, 5, z += 3});
+      object.SetActive(!before);
+      object.AddComponent<BoxCollider>();
+      RigidBody& body = object.AddComponent<RigidBody>();
+      body.SetConstraints(RigidBodyConstraints::FreezePositionY | RigidBodyConstraints::FreezePositionZ);
+      c.apply(body);
+      body.SetAngularVelocity({0, 0, 4});
+      object.SetActive(true);
+      runner.StepSeconds(0.5f);
+      const Vector3 at = object.transform().position();
+      EXPECT_GT(at.x, 0.1f) << c.push << " moves it along the free axis";
+      EXPECT_EQ(at.y, 5) << c.push << ": neither the push nor gravity moves it on a frozen axis";
+      EXPECT_EQ(at.z, z) << c.push;
+      EXPECT_EQ(body.velocity().y, 0) << c.push;
+      EXPECT_EQ(body.velocity().z, 0) << c.push;
+      EXPECT_NE(body.angularVelocity().z, 0) << c.push << ": turning stays free";
+    }
+  }
+  // Freezing a moving body stops it on those axes at once.
+  RigidBody& falling = Crate("Falling", {20, 50, 0});
+  falling.SetVelocity({0, -3, 1});
+  falling.SetAngularVelocity({2, 0, 0});
+  falling.SetConstraints(RigidBodyConstraints::FreezePositionY | RigidBodyConstraints::FreezeRotation);
+  EXPECT_EQ(falling.velocity(), Vector3(0, 0, 1));
+  EXPECT_EQ(falling.angularVelocity(), Vector3(0, 0, 0));
+}
+
+// Excluded layers keep a body and their colliders apart, static or simulated, from the first
+// contact or from the moment the mask changes; line casts still meet them all.
+TEST_F(RigidBodyTest, ABodyPassesThroughTheLayersItExcludes) {
+  const int ground = 13;
+  Box("Floor", {0, -0.1f, 0}, {40, 0.2f, 40}, 0, ground);
+  CapsuleCollider& capsule = Capsule("Walker", {0, 0, 0}, 0.35f, 1.8f);
+  capsule.SetCenter({0, 0.8f, 0});  // reaching below the floor's top
+  RigidBody& walker = capsule.sceneObject().AddComponent<RigidBody>();
+  walker.SetUseGravity(false);
+  walker.SetConstraints(RigidBodyConstraints::FreezePositionY | RigidBodyConstraints::FreezeRotation);
+  walker.SetExcludeLayers(1 << ground);
+  RigidBody& sinking = Crate("Sinking", {5, 1, 0});
+  sinking.SetExcludeLayers(1 << ground);
+  RigidBody& resting = Crate("Resting", {-5, 1, 0});
+  // A crate of the excluded layer, dropped on the walker, lands on the floor inside him.
+  BoxCollider& box = Box("Dropped", {0, 1, 0}, {0.5f, 0.5f, 0.5f}, 0, ground);
+  box.sceneObject().AddComponent<RigidBody>();
+
+  runner.StepSeconds(1.5f);
+  EXPECT_EQ(capsule.transform().position(), Vector3(0, 0, 0)) << "nothing touches him: not the floor, not the crate";
+  EXPECT_LT(sinking.transform().position().y, -2);
+  EXPECT_NEAR(resting.transform().position().y, 0.25f, 0.02f);
+  EXPECT_NEAR(box.transform().position().y, 0.25f, 0.02f) << "the crate still rests on its own layer's floor";
+  RaycastHit hit;
+  ASSERT_TRUE(world.LineCast({5, 3, 0}, {5, -1, 0}, hit));
+  EXPECT_EQ(NameOf(hit), "Floor");
+
+  resting.SetExcludeLayers(1 << ground);
+  runner.StepSeconds(1);
+  EXPECT_LT(resting.transform().position().y, -1) << "a resting body lets go of the floor once it excludes it";
+}
+
+// A character's body, as a player walks: a capsule off the floor's gravity, frozen upright and at
+// its height, placed by code each frame at walking speed. Walls set it back beside them at every
+// fixed step; it slides along them, never passes a thin one, never turns, and stands still where
+// it was stopped once the code stops moving it.
+TEST_F(RigidBodyTest, ACharacterPlacedByCodeIsHeldOutsideWallsAndSlidesAlongThem) {
+  Box("Floor", {0, -0.1f, 0}, {40, 0.2f, 40});
+  Box("East wall", {3.3f, 1, 0}, {0.6f, 2, 20});    // its face at x = 3
+  Box("North wall", {0, 1, 3.3f}, {20, 2, 0.6f});   // its face at z = 3
+  const float radius = 0.35f;
+  const float stop = 3 - radius;
+  for (float speed : {1.0f, 5.5f, 12.0f}) {
+    CapsuleCollider& capsule = Capsule("Walker", {2, 0, -6}, radius, 1.8f, 30);
+    capsule.SetCenter({0, 0.8f, 0});  // reaching a little below the floor's top, as the player's does
+    RigidBody& body = capsule.sceneObject().AddComponent<RigidBody>();
+    body.SetUseGravity(false);
+    body.SetConstraints(RigidBodyConstraints::FreezePositionY | RigidBodyConstraints::FreezeRotation);
+    Transform& walker = capsule.transform();
+    const Quaternion upright = walker.rotation();
+    float walked = 0;
+    // Walks about `distance` along `direction`, a frame at a time; the deepest step into a wall.
+    auto walk = [&](Vector3 direction, float distance) {
+      float deepest = 0;
+      const int frames = static_cast<int>(distance / speed * 60);
+      walked = static_cast<float>(frames) * speed / 60;
+      for (int frame = 0; frame < frames; ++frame) {
+        walker.SetPosition(walker.position() + direction * (speed / 60));
+        runner.Step();
+        const Vector3 at = walker.position();
+        deepest = std::max({deepest, at.x - stop, at.z - stop});
+      }
+      return deepest;
+    };
+    const float along = 0.7071068f;
+
+    // Into the east wall at 45 degrees: stopped at it, sliding north along it at the speed's share.
+    walk({along, 0, along}, 2);
+    const float z0 = walker.position().z;
+    float deepest = walk({along, 0, along}, 2);
+    EXPECT_NEAR(walker.position().x, stop, 0.02f * speed) << speed;
+    EXPECT_NEAR(walker.position().z - z0, walked * along, 0.01f) << speed << ": slides along the wall";
+    // Into the corner, until well past where the walls stop it.
+    deepest = std::max(deepest, walk({along, 0, along}, 10));
+    EXPECT_LT(deepest, 0.6f * radius) << speed << ": never deep in a wall";
+
+    const Vector3 pressed = walker.position();
+    runner.StepSeconds(0.2f);
+    const Vector3 released = walker.position();
+    EXPECT_NEAR(released.x, stop, 0.01f) << speed << ": set back beside the walls";
+    EXPECT_NEAR(released.z, stop, 0.01f) << speed;
+    EXPECT_LE(Vector3::Distance(released, pressed), deepest * 1.5f + 1e-3f) << speed << ": not thrown out";
+    runner.StepSeconds(2);
+    EXPECT_LT(Vector3::Distance(walker.position(), released), 1e-3f) << speed << ": no drift";
+    EXPECT_EQ(body.velocity(), Vector3(0, 0, 0)) << speed;
+    EXPECT_EQ(walker.position().y, 0) << speed << ": at its height throughout";
+    EXPECT_EQ(walker.rotation(), upright) << speed << ": never turned";
+
+    Destroy(capsule.sceneObject());
+    runner.Step();
+  }
 }
 
 // A limb hung from a torso by each kind of joint, thrown and left to fall: the joint holds the two
