@@ -4,6 +4,7 @@
 #include "core/CoreComponents.h"
 #include "effects/EffectsComponents.h"
 #include "enemy/EnemyComponents.h"
+#include "enemy/nodes/NodeKinds.h"
 #include "flow/FlowComponents.h"
 #include "platform/animation/AnimationComponents.h"
 #include "platform/animation/AnimationSystem.h"
@@ -43,7 +44,8 @@ void RegisterGameComponents(Platform::ComponentRegistry& registry) {
 
 void AddGameServices(Platform::Engine& engine) {
   engine.AddSubsystem<Platform::PhysicsWorld>(engine);
-  engine.AddSubsystem<Platform::AnimationSystem>();
+  // The routines' node kinds live in the animation system, before any level's controllers load.
+  Enemy::RegisterNodeKinds(engine.AddSubsystem<Platform::AnimationSystem>().behaviours());
   engine.AddSubsystem<Platform::NavigationSystem>();
   engine.AddSubsystem<Platform::TweenSystem>(engine);
   Platform::UiSystem::Install(engine);
