@@ -46,9 +46,13 @@ void FootstepsController::StepControl() {
 }
 
 void FootstepsController::MakeFootstep() {
+  // Those gone first, so that a print put away and taken again below is listed once.
+  footsteps.erase(std::remove_if(footsteps.begin(), footsteps.end(),
+                                 [](const Platform::Ref<Footstep>& print) { return !print || print->Gone(); }),
+                  footsteps.end());
   const Platform::Vector3 base = transform().position() + Platform::Vector3(0, kLift, 0);
   const Platform::Vector3 side = transform().right() * distanceFromCenter;
-  Footstep& step = Platform::Instantiate(left ? *left_foot : *right_foot);
+  Footstep& step = left ? Print(*left_foot, _madeLeft) : Print(*right_foot, _madeRight);
   step.Init(stepDeleteTimer);
   step.spawnPosition = base;
   Platform::Transform& placed = step.transform();
@@ -59,15 +63,35 @@ void FootstepsController::MakeFootstep() {
   placed.SetEulerAngles({90, euler.y, euler.z});
 
   footsteps.emplace_back(step);
-  footsteps.erase(std::remove(footsteps.begin(), footsteps.end(), nullptr), footsteps.end());
   left = !left;
 
   // Shuffling on the spot keeps only the newest prints there.
   int count = 0;
   for (auto at = footsteps.rbegin(); at != footsteps.rend(); ++at) {
     if (!*at || ((*at)->spawnPosition - base).SqrMagnitude() >= kSameSpotSquared) break;
-    if (++count > kMostOnOneSpot) Platform::Destroy((*at)->sceneObject());
+    if (++count > kMostOnOneSpot) (*at)->End();
   }
+}
+
+Footstep& FootstepsController::Print(const Footstep& original, std::vector<Platform::Ref<Footstep>>& made) {
+  for (const auto& print : made) {
+    if (print && !print->sceneObject().activeSelf() && !print->sceneObject().destroying()) {
+      print->sceneObject().SetActive(true);
+      return *print;
+    }
+  }
+  made.erase(std::remove(made.begin(), made.end(), nullptr), made.end());
+  Footstep& print = Platform::Instantiate(original);
+  print.SetKeeper(*this);
+  made.emplace_back(print);
+  return print;
+}
+
+// Prints on the floor end by themselves; those put away would otherwise stay for good.
+void FootstepsController::OnDestroy() {
+  for (auto* made : {&_madeLeft, &_madeRight})
+    for (const auto& print : *made)
+      if (print && !print->sceneObject().activeSelf()) Platform::Destroy(print->sceneObject());
 }
 
 }  // namespace Game::Enemy

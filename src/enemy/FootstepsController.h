@@ -37,10 +37,13 @@ class FootstepsController : public Platform::Behaviour {
  protected:
   void OnCreate() override;
   void OnFrame() override;
+  void OnDestroy() override;
 
  private:
   void StepControl();
   void MakeFootstep();
+  // A print of that template: one of `made` that was put away, started again, or a new copy.
+  Footstep& Print(const Footstep& original, std::vector<Platform::Ref<Footstep>>& made);
 
   float timer = 0;
   bool left = false;
@@ -48,6 +51,9 @@ class FootstepsController : public Platform::Behaviour {
   Platform::Vector3 _oldPosition;
   Platform::Quaternion _oldRotation;
   Platform::Ref<EnemyVisualizer> _enemyVisualizer;
+  // Every print made from each template and not destroyed, on the floor or put away.
+  std::vector<Platform::Ref<Footstep>> _madeLeft;
+  std::vector<Platform::Ref<Footstep>> _madeRight;
 };
 
 }  // namespace Game::Enemy

@@ -47,7 +47,7 @@ class FootstepsControllerTest : public ::testing::Test {
     Platform::RegisterRenderComponents(engine().registry());
     RegisterEnemyComponents(engine().registry());
     EXPECT_TRUE(engine().LoadBuildList());
-    engine().CreateEmptyScene("Level");
+    scene = &engine().CreateEmptyScene("Level");
   }
 
   Platform::Engine& engine() { return runner->engine(); }
@@ -76,6 +76,7 @@ class FootstepsControllerTest : public ::testing::Test {
 
   TestSupport::TempAssets assets;
   std::unique_ptr<Platform::HeadlessRunner> runner;
+  Platform::Scene* scene = nullptr;
 };
 
 TEST_F(FootstepsControllerTest, AHiddenWalkerLeavesAPrintEveryIntervalRightThenLeftFlatAndPointingAhead) {
@@ -180,6 +181,30 @@ TEST_F(FootstepsControllerTest, ShufflingOnOneSpotKeepsTheTwoNewestPrintsThere) 
   for (int i = 0; i < 40; ++i) Walk(guard, 0.05f);
   EXPECT_GT(Prints().size(), 2u);
   EXPECT_EQ(onTheSpot(), 2u);
+}
+
+TEST_F(FootstepsControllerTest, AWalkerUsesItsFadedPrintsAgainAndTakesThemAlongWhenItGoes) {
+  FootstepsController& guard = Guard({0, 0, 0}, 0, 0.5f);
+  int prints = 0;
+  std::vector<Platform::Ref<Footstep>> objects;
+  Platform::Vector3 last;
+  for (int frame = 0; frame < 240; ++frame) {
+    Walk(guard, 0.02f);
+    if (guard.footsteps.empty() || guard.footsteps.back()->spawnPosition == last) continue;
+    Footstep& print = *guard.footsteps.back();
+    last = print.spawnPosition;
+    ++prints;
+    EXPECT_EQ(print.GetComponent<Platform::SpriteRenderer>()->color.a, 1) << "a print used again starts opaque";
+    if (std::find(objects.begin(), objects.end(), &print) == objects.end()) objects.emplace_back(print);
+  }
+  EXPECT_GE(prints, 12);
+  // For each foot, the prints one lifetime holds.
+  EXPECT_LE(objects.size(), 4u);
+
+  // Those on the floor fade out as usual; those put away go with the guard.
+  Platform::Destroy(guard.sceneObject());
+  runner->StepSeconds(0.6f);
+  EXPECT_TRUE(scene->rootObjects().empty());
 }
 
 }  // namespace
