@@ -13,6 +13,8 @@
 #include "flow/states/GamePlayState.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/time/Time.h"
+#include "units/IEnemyController.h"
+#include "units/LevelView.h"
 
 namespace {
 
@@ -203,6 +205,36 @@ TEST_F(CashPieceTest, AFlyingPieceIsHeldASecondThenHomesInOnTheWalkingPlayerAndI
   game->runner->StepFrames(60);
   EXPECT_EQ(collected, 1);
   Manager().CashCollected -= Game::Core::Handler::Of<&CashPieceTest::OnCashCollected>(this);
+}
+
+// The kill as the player's strike ends it: the guard leaves the registry, and the play state
+// scatters its cash where it fell, each piece of which reaches the player and is counted.
+TEST_F(CashPieceTest, AKilledGuardDropsItsCashWhereItFellAndThePlayerCollectsAllOfIt) {
+  struct Case {
+    float min, max;
+    int fewest, most;
+  };
+  Game::LevelView& level = *Game::LevelView::instance;
+  ASSERT_GE(level.Enemies.size(), 2u);
+  const std::vector<Case> cases{{3, 9, 3, 9}, {0, 0, 0, 0}};
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    Config().ParamsMap[GameParam::MinCashForEnemy] = cases[i].min;
+    Config().ParamsMap[GameParam::MaxCashForEnemy] = cases[i].max;
+    // Beside the guard, within the strike's reach.
+    const Vector2 fell = level.Enemies[i]->Position();
+    Player().View().SetPosition({fell.x + 1, fell.y});
+    std::shared_ptr<Game::IEnemyController> guard = Manager().FindNearestEnemy(false);
+    ASSERT_TRUE(guard);
+    ASSERT_EQ(&guard->View(), level.Enemies[i].Get());
+    const int cashBefore = Context().Get<Game::GameModel>().Cash;
+    Manager().Kill(*guard);
+    const std::vector<CashController*> pieces = Pieces();
+    EXPECT_GE(static_cast<int>(pieces.size()), cases[i].fewest);
+    EXPECT_LE(static_cast<int>(pieces.size()), cases[i].most);
+    for (CashController* cash : pieces) EXPECT_EQ(cash->View().Position(), fell);
+    ASSERT_TRUE(StepUntil([&] { return Manager().Cashes().empty(); }, 4));
+    EXPECT_EQ(Context().Get<Game::GameModel>().Cash, cashBefore + static_cast<int>(pieces.size()));
+  }
 }
 
 }  // namespace
