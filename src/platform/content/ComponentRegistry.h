@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,11 +55,15 @@ class ComponentType {
   const std::vector<FieldInfo>& fields() const { return _fields; }
   const FieldInfo* FindField(const std::string& field) const;
   std::unique_ptr<Component> Create() const { return _create(); }
+  // What is wrong with a loaded component's values taken together, or empty; types that declare
+  // `std::string ContentFault() const` refuse such values at load, beside the per-field checks.
+  std::string ContentFault(const Component& component) const { return _contentFault ? _contentFault(component) : ""; }
 
  private:
   friend class ComponentRegistry;
   std::string _name;
   std::function<std::unique_ptr<Component>()> _create;
+  std::function<std::string(const Component&)> _contentFault;
   std::vector<FieldInfo> _fields;
 };
 
@@ -77,6 +82,10 @@ class ComponentRegistry {
       FieldList<T> list(type->_fields);
       T::Fields(list);
     }
+    if constexpr (requires(const T& component) {
+                    { component.ContentFault() } -> std::convertible_to<std::string>;
+                  })
+      type->_contentFault = [](const Component& component) { return static_cast<const T&>(component).ContentFault(); };
     const ComponentType& registered = *type;
     _byType[std::type_index(typeid(T))] = type.get();
     _byName[name] = type.get();

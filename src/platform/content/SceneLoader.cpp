@@ -284,6 +284,14 @@ bool SceneLoader::FillFields(Build& build) {
       }
     }
   }
+  // Once every field of the file is in, so that a check may look at the components it refers to.
+  for (const PendingFields& pending : build.fields) {
+    std::string fault = pending.component->type()->ContentFault(*pending.component);
+    if (!fault.empty()) {
+      build.error = ContentError(build.file, pending.pointer, fault);
+      return false;
+    }
+  }
   return true;
 }
 

@@ -32,6 +32,8 @@ class Guard final : public Behaviour {
     f("tint", &Guard::tint)("partner", &Guard::partner)("eye", &Guard::eye)("cone", &Guard::cone);
     f("waypoints", &Guard::waypoints)("bulletPrefab", &Guard::bulletPrefab);
   }
+  // Checked once the whole file is in: a partner is a reference that may resolve later.
+  std::string ContentFault() const { return hits < 0 && !partner ? "a guard without a partner needs hits" : ""; }
 };
 
 class Cone final : public Behaviour {
@@ -190,6 +192,10 @@ TEST_F(SceneLoaderTest, MalformedFilesAreRefusedWithFileAndJsonPath) {
       {R"({"objects": [{"prefab": "prefabs/missing.json"}]})", "test.json: /objects/0/prefab: prefabs/missing.json: cannot be opened"},
       {R"({"objects": [{"prefab": "prefabs/guard.json", "set": {"Cone": {"range": 1}}}]})",
        "test.json: /objects/0/set/Cone: the prefab's root has no Cone"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Guard", "hits": -1}]}]})",
+       "test.json: /objects/0/components/0: a guard without a partner needs hits"},
+      {R"({"objects": [{"prefab": "prefabs/guard.json", "set": {"Guard": {"hits": -1}}}]})",
+       "test.json: /objects/0/set/Guard: a guard without a partner needs hits"},
   };
   for (const Case& c : cases) {
     Scene scene(runner.engine(), Scene::Kind::Level, "test.json", -1);
@@ -198,6 +204,12 @@ TEST_F(SceneLoaderTest, MalformedFilesAreRefusedWithFileAndJsonPath) {
     EXPECT_NE(error.find(c.error), std::string::npos) << "got: " << error << "\nwanted: " << c.error;
     EXPECT_TRUE(scene.rootObjects().empty()) << "a refused file leaves nothing behind: " << c.text;
   }
+}
+
+TEST_F(SceneLoaderTest, AComponentsOwnCheckSeesReferencesResolvedLaterInTheFile) {
+  Scene& scene = Load(R"({"objects": [
+      {"name": "A", "components": [{"type": "Guard", "hits": -1, "partner": "@B"}]}, {"name": "B"}]})");
+  EXPECT_EQ(scene.rootObjects().size(), 2u);
 }
 
 TEST_F(SceneLoaderTest, APrefabThatContainsItselfIsRefused) {
