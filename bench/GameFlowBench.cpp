@@ -1,5 +1,6 @@
 // The real game scene and first level headless: the cost and the allocations of a steady frame at
-// the main menu, and of frames while the scene transition animates (both must allocate nothing).
+// the bonus choice a new game opens on, at the main menu, and of frames while the scene transition
+// animates (all must allocate nothing).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -15,6 +16,8 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
 #include "platform/sdk/LocalSocialSdk.h"
+#include "ui/BonusCore.h"
+#include "ui/BonusItem.h"
 
 namespace {
 
@@ -41,6 +44,12 @@ class GameBench {
     runner.reset();
     std::filesystem::remove_all(_data);
   }
+  // Takes the first card of the bonus choice, which gives back the main menu.
+  void TakeFirstBonusCard() {
+    if (!BonusCore::instance || BonusCore::instance->chooseFilled->children().empty()) std::abort();
+    BonusCore::instance->chooseFilled->children().front()->sceneObject().GetComponent<BonusItem>()->SetBonus();
+    runner->StepSeconds(1.0f);
+  }
   Game::UI::GameTransitionMediator& Transition() {
     return Platform::FindFirst<Game::GameStartBehaviour>()->Context()->Get<Game::UI::GameTransitionMediator>();
   }
@@ -65,8 +74,14 @@ void Measure(benchmark::State& state, GameBench& game, BeforeFrame beforeFrame) 
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 
+void BM_BonusChoiceFrame(benchmark::State& state) {
+  GameBench game;
+  Measure(state, game, [](int64_t) {});
+}
+
 void BM_MainMenuFrame(benchmark::State& state) {
   GameBench game;
+  game.TakeFirstBonusCard();
   Measure(state, game, [](int64_t) {});
 }
 
@@ -81,6 +96,7 @@ void BM_TransitionFrame(benchmark::State& state) {
   });
 }
 
+BENCHMARK(BM_BonusChoiceFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TransitionFrame)->Unit(benchmark::kMicrosecond);
 

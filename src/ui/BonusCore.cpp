@@ -1,9 +1,111 @@
 #include "ui/BonusCore.h"
 
+#include <algorithm>
+
+#include "platform/base/Assert.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "platform/time/Time.h"
+#include "player/PlantTransformation.h"
+#include "player/PlayerRadar.h"
+#include "player/PlayerView.h"
+#include "player/PlayerVisualizer.h"
+#include "ui/BonusItem.h"
+#include "ui/GameHud.h"
 
-void BonusCore::GenerateBonusList(int onLevel) { bonusWasOnLevels.push_back(onLevel); }
+namespace {
+
+using Kind = BonusItem::Bonus;
+
+bool LeadsToTheEnd(Kind kind) { return kind == Kind::Overseer || kind == Kind::Plant || kind == Kind::Speed; }
+
+}  // namespace
+
+void BonusCore::Fields(Platform::FieldList<BonusCore>& f) {
+  f("chooseFilled", &BonusCore::chooseFilled)("health", &BonusCore::health)("money", &BonusCore::money);
+  f("speed", &BonusCore::speed)("plant", &BonusCore::plant)("overseer", &BonusCore::overseer);
+}
+
+std::string BonusCore::ContentFault() const {
+  struct Slot {
+    const char* name;
+    const Platform::Ref<BonusItem>& card;
+    Kind kind;
+  };
+  const Slot slots[] = {{"health", health, Kind::Health},
+                        {"money", money, Kind::Money},
+                        {"speed", speed, Kind::Speed},
+                        {"plant", plant, Kind::Plant},
+                        {"overseer", overseer, Kind::Overseer}};
+  for (const Slot& slot : slots) {
+    if (!slot.card) return std::string("the ") + slot.name + " card template is not set";
+    if (slot.card->bonusType != slot.kind)
+      return std::string("the ") + slot.name + " card template is a " + BonusItem::KindName(slot.card->bonusType) +
+             " card";
+  }
+  if (!chooseFilled) return "chooseFilled is not set: the cards need a parent in the bonus menu";
+  return "";
+}
+
+void BonusCore::OnStart() { bonusesToChooseList = {health, money, speed, plant, overseer}; }
+
+bool BonusCore::Excluded(const BonusItem& candidate) const {
+  for (const auto& used : lastUsedBonuses)
+    if (used.Get() == &candidate) return true;
+  return candidate.bonusType == Kind::Plant && player && player->Hide;
+}
+
+int BonusCore::WeightedIndex(const std::vector<Platform::Ref<BonusItem>>& templates, float r) {
+  float total = 0;
+  for (const auto& card : templates) total += card->chanceWeight;
+  float above = total;
+  for (int k = static_cast<int>(templates.size()) - 1; k >= 0; --k) {
+    above -= templates[static_cast<std::size_t>(k)]->chanceWeight;
+    if (above < r) return k;
+  }
+  // r of 0, or rounding that leaves the first template's share a hair above r.
+  return 0;
+}
+
+void BonusCore::Reorder(std::vector<BonusItem*>& offers) {
+  for (std::size_t i = 0; i < 2 && i < offers.size(); ++i) {
+    if (!LeadsToTheEnd(offers[i]->bonusType)) continue;
+    BonusItem* moved = offers[i];
+    offers.erase(offers.begin() + static_cast<std::ptrdiff_t>(i));
+    offers.push_back(moved);
+    return;
+  }
+}
+
+void BonusCore::GenerateBonusList(int onLevel) {
+  bonusWasOnLevels.push_back(onLevel);
+  bool ready = bonusesToChooseList.size() == static_cast<std::size_t>(kTemplates);
+  for (const auto& card : bonusesToChooseList) ready = ready && card;
+  // With fewer than five distinct templates the exclusions could leave nothing to draw.
+  QC_ASSERT(ready && chooseFilled,
+            "BonusCore::GenerateBonusList: the five card templates and chooseFilled must be set, and the "
+            "component must have started (it fills its draw list when it starts)");
+
+  float total = 0;
+  for (const auto& card : bonusesToChooseList) total += card->chanceWeight;
+  std::vector<BonusItem*> offers;
+  int i = Platform::Random::Range(0, kTemplates);
+  while (static_cast<int>(offers.size()) < kOffers) {
+    BonusItem& candidate = *bonusesToChooseList[static_cast<std::size_t>(i)];
+    if (Excluded(candidate)) {
+      i = WeightedIndex(bonusesToChooseList, Platform::Random::Range(0.0f, total));
+      continue;
+    }
+    offers.push_back(&candidate);
+    lastUsedBonuses.emplace_back(candidate);
+    if (lastUsedBonuses.size() > static_cast<std::size_t>(kOffers)) lastUsedBonuses.erase(lastUsedBonuses.begin());
+  }
+  Reorder(offers);
+  for (BonusItem* offer : offers) {
+    BonusItem& card = Platform::Instantiate(*offer, chooseFilled.Get());
+    if (card.bonusType != Kind::Plant) card.SetParameter();
+  }
+}
 
 void BonusCore::ClearBonusList() {
   if (!chooseFilled) return;
@@ -12,4 +114,62 @@ void BonusCore::ClearBonusList() {
 
 void BonusCore::HealthToNormal() {
   if (player) player->Health = player->MaxHealth;
+}
+
+Game::GameModel& BonusCore::Model() const {
+  QC_ASSERT(player != nullptr, "BonusCore: no game model to give the bonus to; the loading state hands it over");
+  return *player;
+}
+
+void BonusCore::GiveHealthBonus(int amount) {
+  Game::GameModel& model = Model();
+  model.MaxHealth += amount;
+  model.Health = model.MaxHealth;
+}
+
+void BonusCore::GiveSpeedBonus(float percent) { speedBonusPercent += percent; }
+
+void BonusCore::GiveMoneyBonus(int amount) {
+  Game::GameModel& model = Model();
+  model.Cash += amount;
+  if (Game::UI::GameHud::instance) Game::UI::GameHud::instance->SetCash(model.Cash);
+}
+
+void BonusCore::GivePlantBonus() {
+  Game::GameModel& model = Model();
+  model.Hide = true;
+  // The play state switches the disguise on at the start of each level; the level being started
+  // has begun already.
+  const auto& visualizer = Game::Player::PlayerVisualizer::instance;
+  if (visualizer && visualizer->playerView && visualizer->playerView->plant)
+    visualizer->playerView->plant->SetEnabled(model.Hide);
+}
+
+void BonusCore::GiveOverseerBonus(float percent) {
+  // The level's player brings a radar of his own, so the widening lasts for this level only.
+  const auto& visualizer = Game::Player::PlayerVisualizer::instance;
+  if (visualizer && visualizer->radar) visualizer->radar->UpdateRadius(percent);
+}
+
+float BonusCore::RadarRadius() const {
+  const auto& visualizer = Game::Player::PlayerVisualizer::instance;
+  return visualizer && visualizer->radar ? visualizer->radar->radius : 0;
+}
+
+void BonusCore::AddBoostEffect(const std::vector<SpecificParticleScaleEffect>& particles) {
+  StartRoutine(Boost(particles));
+}
+
+Platform::Routine BonusCore::Boost(std::vector<SpecificParticleScaleEffect> particles) {
+  co_await Platform::WaitForSeconds(kBoostDelay);
+  const auto& visualizer = Game::Player::PlayerVisualizer::instance;
+  // The level may have gone in the meantime (the game quit, the scene was removed).
+  if (!visualizer) co_return;
+  const Platform::Vector3 at = visualizer->transform().position() + Platform::Vector3(0, 0.1f, 0);
+  for (const SpecificParticleScaleEffect& effect : particles) {
+    if (!effect.particle) continue;
+    Platform::SceneObject& clone = Platform::Instantiate(effect.particle->sceneObject());
+    clone.transform().SetLocalScale({effect.scale, effect.scale, effect.scale});
+    clone.transform().SetPosition(at);
+  }
 }

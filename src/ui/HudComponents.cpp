@@ -3,6 +3,7 @@
 #include "core/RegisterComponent.h"
 #include "platform/ui/ClickMethods.h"
 #include "ui/BonusCore.h"
+#include "ui/BonusItem.h"
 #include "ui/CashHintHud.h"
 #include "ui/GameHud.h"
 #include "ui/HealthBarPlayer.h"
@@ -17,6 +18,7 @@ void RegisterHudComponents(Platform::ComponentRegistry& registry) {
   Core::RegisterComponent<UI::ProgressElement>(registry, "ProgressElement");
   Core::RegisterComponent<UI::Preferences>(registry, "Preferences");
   Core::RegisterComponent<BonusCore>(registry, "BonusCore");
+  Core::RegisterComponent<BonusItem>(registry, "BonusItem");
   Core::RegisterComponent<UI::CashHintHud>(registry, "CashHintHud");
   Core::RegisterComponent<UI::PlayerHealthHud>(registry, "PlayerHealthHud");
   Core::RegisterComponent<UI::HealthBarPlayer>(registry, "HealthBarPlayer");

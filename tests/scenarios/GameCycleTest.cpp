@@ -49,13 +49,15 @@ class GameCycleTest : public ::testing::Test {
   }
   std::string Label(const std::string& path) { return HudObject(path).GetComponent<Platform::Text>()->text(); }
   // Until the transition has opened over the level (the player's opening strike slows the game
-  // for a while, so this takes longer than the transition alone).
+  // for a while, so this takes longer than the transition alone). The first stage of a run opens
+  // on the bonus choice, whose first card is taken.
   void WaitForTheMainMenu() {
     game->runner->Step();
     Platform::SceneObject& transition = *Hud().sceneObject().scene().Find("Transition");
     for (int frame = 0; frame < 1200 && (transition.activeSelf() || !In<Game::States::GamePlayState>()); ++frame)
       game->runner->Step();
     ASSERT_FALSE(transition.activeSelf());
+    if (Hud().bonusMenu->activeSelf()) game->TakeFirstBonusCard();
   }
 
   TestSupport::TempAssets data;

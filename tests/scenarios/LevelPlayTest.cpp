@@ -88,12 +88,14 @@ class LevelPlayTest : public ::testing::Test {
     while (Platform::Time::time() < until) game->runner->Step();
   }
 
-  // From the start of the game to the level being played at the in-game menu.
+  // From the start of the game to the level being played at the in-game menu; the stages' bonus
+  // choices are had in advance (their own scenario is the bonus choice's).
   void StartLevel() {
     if (!game) {
       game = std::make_unique<TestSupport::GameRun>(data.root());
       game->Open();
       game->runner->Step();
+      game->SkipBonusChoices();
     }
     ASSERT_TRUE(StepUntil([&] { return In<Game::States::GamePlayState>() && !Shown("Transition"); }, 10));
     ASSERT_TRUE(Hud().mainMenu->activeSelf());

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "flow/GameInstaller.h"
 #include "flow/GameStartBehaviour.h"
@@ -13,7 +14,9 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
 #include "platform/sdk/LocalSocialSdk.h"
+#include "platform/ui/RectTransform.h"
 #include "support/TempAssets.h"
+#include "ui/BonusCore.h"
 
 namespace TestSupport {
 
@@ -51,6 +54,32 @@ class GameRun {
     runner->Step();
     runner->SetPointer(false, at);
     runner->Step();
+  }
+
+  // The cards of the bonus choice on show, first card first.
+  std::vector<Platform::SceneObject*> BonusCards() {
+    std::vector<Platform::SceneObject*> cards;
+    if (BonusCore::instance && BonusCore::instance->chooseFilled)
+      for (Platform::Transform* child : BonusCore::instance->chooseFilled->children())
+        if (!child->sceneObject().destroying()) cards.push_back(&child->sceneObject());
+    return cards;
+  }
+  // The centre of a card on the screen, where a thumb takes it.
+  Platform::Vector2 CardCentre(Platform::SceneObject& card) {
+    const Platform::Rect area = card.GetComponent<Platform::RectTransform>()->ScreenRect();
+    return {area.x + area.width * 0.5f, area.y + area.height * 0.5f};
+  }
+  // Taps the first card of the bonus choice on show.
+  void TakeFirstBonusCard() {
+    std::vector<Platform::SceneObject*> cards = BonusCards();
+    ASSERT_FALSE(cards.empty()) << "no bonus choice is shown";
+    Tap(CardCentre(*cards.front()));
+  }
+  // Gives the stages of a contract their bonus choice in advance, for runs about other things;
+  // call it once the game scene is there (one frame after Open) and before the level has loaded.
+  void SkipBonusChoices() {
+    ASSERT_TRUE(BonusCore::instance) << "the game scene has not loaded yet";
+    BonusCore::instance->bonusWasOnLevels = {1, 4, 7, 10};
   }
 
   std::unique_ptr<Platform::HeadlessRunner> runner;

@@ -22,11 +22,14 @@ using Platform::Vector2;
 const Vector2 kStart{540, 460};
 const Vector2 kRetry{540, 830};
 
-// The real game scene, started and its first level loaded, the main menu shown.
+// The real game scene, started and its first level loaded, the main menu shown (the first stage
+// had its bonus choice in advance).
 class GameHudTest : public ::testing::Test {
  protected:
   void SetUp() override {
     game.Open();
+    game.runner->Step();
+    game.SkipBonusChoices();
     // Game time: the player's opening strike slows the game at the start of a level.
     for (const float until = Platform::Time::time() + 1.5f; Platform::Time::time() < until;) game.runner->Step();
     ASSERT_TRUE(GameHud::instance);

@@ -11,6 +11,8 @@
 #include "platform/ui/UiSystem.h"
 #include "support/GameRun.h"
 #include "support/TempAssets.h"
+#include "ui/BonusCore.h"
+#include "ui/BonusItem.h"
 #include "ui/GameHud.h"
 
 namespace Game::UI {
@@ -22,6 +24,8 @@ class GameSceneLayoutTest : public ::testing::TestWithParam<std::pair<int, int>>
  protected:
   void SetUp() override {
     game.Open();
+    game.runner->Step();
+    game.SkipBonusChoices();
     // Game time: the player's opening strike slows the game at the start of a level.
     for (const float until = Platform::Time::time() + 1.5f; Platform::Time::time() < until;) game.runner->Step();
     Platform::Screen::SetSize(GetParam().first, GetParam().second);
@@ -98,6 +102,38 @@ TEST_P(GameSceneLayoutTest, TheSettingsAndResultScreensFitTheirCards) {
   ExpectFits("Win Screen/Card/Title", "STAGE CLEAR");
   ExpectFits("Lose Screen/Card/Title", "YOU WERE SHOT");
   ExpectFits("Main Menu/Settings/Panel/Card/Vibration/Label", "VIBRATION");
+}
+
+TEST_P(GameSceneLayoutTest, TheBonusCardsFitUnderTheTitleWithTheirLongestTexts) {
+  GameHud::instance->BonusAndElements(true, 4);
+  game.engine().FindSubsystem<Platform::UiSystem>()->LayoutAll();
+  std::vector<std::string> shown = {"Bonus Menu/Title"};
+  for (Platform::Transform* card : Rect("Bonus Menu/Cards").transform().children())
+    shown.push_back("Bonus Menu/Cards/" + card->sceneObject().name());
+  ASSERT_EQ(shown.size(), 4u);
+  ExpectApart(shown);
+  GameHud::instance->BonusAndElements(false, 0);
+  game.runner->Step();
+
+  // Each kind of card on its own, with the longest amount its range draws.
+  struct Longest {
+    const Platform::Ref<BonusItem>& card;
+    const char* title;
+    const char* amount;
+  };
+  const BonusCore& core = *BonusCore::instance;
+  for (const Longest& c : {Longest{core.health, "MAX HEALTH", "+2"}, Longest{core.money, "CASH", "+100"},
+                           Longest{core.speed, "SPEED", "+20%"}, Longest{core.plant, "PLANT DISGUISE", "HIDE WHEN STILL"},
+                           Longest{core.overseer, "RADAR", "+30% SIGHT"}}) {
+    Platform::SceneObject& card = Platform::Instantiate(c.card->sceneObject(), &Rect("Bonus Menu/Cards").transform());
+    Show("Bonus Menu");
+    const std::string path = "Bonus Menu/Cards/" + card.name();
+    ExpectApart({path + "/Icon", path + "/Title", path + "/Amount"});
+    ExpectFits(path + "/Title", c.title);
+    ExpectFits(path + "/Amount", c.amount);
+    Platform::Destroy(card);
+    game.runner->Step();
+  }
 }
 
 // The reference screen, a tall modern phone, and an older, wider one.

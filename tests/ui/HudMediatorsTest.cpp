@@ -32,6 +32,7 @@ class HudMediatorsTest : public ::testing::Test {
   void SetUp() override {
     game.Open();
     game.runner->Step();
+    game.SkipBonusChoices();
     ASSERT_TRUE(StepUntil([&] { return Playing() && !Find("Transition").activeSelf(); }, 10));
     game.Tap(kStart);
     ASSERT_TRUE(GameHud::instance->gameMenu->activeSelf());

@@ -29,6 +29,8 @@ class PreferencesTest : public ::testing::Test {
   void Start() {
     game = std::make_unique<TestSupport::GameRun>(data.root());
     game->Open();
+    game->runner->Step();
+    game->SkipBonusChoices();
     // Game time: the player's opening strike slows the game at the start of a level.
     for (const float until = Platform::Time::time() + 1.5f; Platform::Time::time() < until;) game->runner->Step();
     ASSERT_TRUE(Preferences::instance);

@@ -35,15 +35,12 @@ class LoadingStatesTest : public ::testing::Test {
     store.SetString(GameModel::kStoreKey, record);
     store.Save();
   }
-  // Starts the game; a bonus choice is there from the start when asked for.
-  void Start(bool withBonusChoice = false, std::vector<int> bonusWasOnLevels = {}) {
+  // Starts the game, the game scene's bonus choice holding the stages that had theirs.
+  void Start(std::vector<int> bonusWasOnLevels = {}) {
     game = std::make_unique<TestSupport::GameRun>(data.root());
-    if (withBonusChoice) {
-      Platform::SceneObject& object = game->engine().keptAcrossScenes().CreateObject("Bonus choice");
-      object.AddComponent<BonusCore>().bonusWasOnLevels = std::move(bonusWasOnLevels);
-    }
     game->Open();
     game->runner->Step();
+    BonusCore::instance->bonusWasOnLevels = std::move(bonusWasOnLevels);
   }
   // The player's opening strike leaves his live state's handler on the timer until it is over; a
   // level that ends during it is not one a player can reach (the main menu comes first).
@@ -78,7 +75,7 @@ TEST(GameLoadStateTest, ABonusIsOfferedBeforeTheFirstFourthSeventhAndTenthStageO
 
 TEST_F(LoadingStatesTest, TheLoadStateWaitsForTheLevelThenOffersTheBonusAndPlays) {
   Store(R"({"MaxHealth":3,"Health":3,"LevelProgress":3,"Level":1,"World":1})");
-  Start(true);
+  Start();
   GameLoadState* load = Current<GameLoadState>();
   ASSERT_NE(load, nullptr);
   EXPECT_EQ(&Context().Get<GameModel>(), load->model.get());
@@ -97,7 +94,7 @@ TEST_F(LoadingStatesTest, TheLoadStateWaitsForTheLevelThenOffersTheBonusAndPlays
 
 TEST_F(LoadingStatesTest, AStageThatHadItsChoiceStartsAtTheMainMenu) {
   Store(R"({"MaxHealth":3,"Health":3,"LevelProgress":3,"Level":1})");
-  Start(true, {1, 4});
+  Start({1, 4});
   game->runner->Step();
   ASSERT_NE(Current<GamePlayState>(), nullptr);
   EXPECT_EQ(BonusCore::instance->bonusWasOnLevels, (std::vector<int>{1, 4}));
