@@ -109,13 +109,13 @@ void Measure(benchmark::State& state, RevealLevel& level, bool walk) {
 }
 
 void BM_RadarFrame_TwelveGuardsInSight(benchmark::State& state) {
-  RevealLevel level(3.5f);
+  RevealLevel level(2.5f);
   if (level.radar->enemies.size() != kGuards) std::abort();
   Measure(state, level, false);
 }
 
 void BM_RadarFrame_RadarOff(benchmark::State& state) {
-  RevealLevel level(3.5f);
+  RevealLevel level(2.5f);
   level.radar->SetEnabled(false);
   Measure(state, level, false);
 }

@@ -7,6 +7,7 @@
 #include "enemy/EnemyView.h"
 #include "enemy/EnemyVisualizer.h"
 #include "enemy/Footstep.h"
+#include "enemy/FootstepsController.h"
 #include "flow/GameModel.h"
 #include "flow/states/GamePlayState.h"
 #include "flow/states/GameStateManager.h"
@@ -16,7 +17,9 @@
 #include "platform/storage/PreferencesStore.h"
 #include "platform/time/Time.h"
 #include "player/PlayerController.h"
+#include "player/PlayerRadar.h"
 #include "player/PlayerView.h"
+#include "player/PlayerVisualizer.h"
 #include "support/GameRun.h"
 #include "support/TempAssets.h"
 #include "ui/GameHud.h"
@@ -125,10 +128,12 @@ TEST_F(HiddenGuardsTest, AFarPatrolIsHiddenAndLeavesPrintsUntilThePlayerComesNea
   game->runner->SetPointer(true, kThumb + Vector2(100, 0));
   ASSERT_TRUE(StepUntil([&] { return patrol.IsVisible(); }, 3));
   game->runner->SetPointer(false, kThumb);
+  // Its capsule (radius 0.4) within the radar's sphere.
+  const float reach = Game::Player::PlayerVisualizer::instance->radar->radius + 0.4f;
   EXPECT_LE(Vector2::Distance(Player().Position(), {patrol.transform().position().x, patrol.transform().position().z}),
-            5.5f) << "within the radar's sphere";
+            reach + 0.01f);
   EXPECT_NE(BodyLayer(patrol), kHiddenLayer);
-  StepGameSeconds(1.1f);
+  StepGameSeconds(patrol.GetComponent<Game::Enemy::FootstepsController>()->stepDeleteTimer + 0.1f);
   EXPECT_TRUE(patrol.IsVisible());
   EXPECT_TRUE(Platform::FindAll<Game::Enemy::Footstep>().empty()) << "the prints made before have faded, and none are new";
 }
