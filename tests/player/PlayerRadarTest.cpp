@@ -164,13 +164,16 @@ TEST_F(PlayerRadarTest, EachWideningAddsItsShareOfTheStartingRadiusToTheVolumeAn
   const auto& sphere = *radar->sceneObject().GetComponent<Platform::SphereCollider>();
   const auto& filter = *radar->ring;
   EnemyVisualizer& guard = Guard("Guard", {7, 0, 0});
-  Settle();
-  EXPECT_EQ(sphere.radius(), 4);
-  EXPECT_FALSE(Listed(guard));
+  EXPECT_EQ(sphere.radius(), 4) << "the file's sphere takes the radar's radius";
 
+  // The first widening comes before the radar's first frame, as a bonus taken at once would.
   for (float expected : {6.0f, 8.0f}) {
     SCOPED_TRACE(expected);
     radar->UpdateRadius(50);
+    if (expected == 6) {
+      Settle();
+      EXPECT_FALSE(Listed(guard));
+    }
     EXPECT_FLOAT_EQ(radar->radius, expected);
     EXPECT_FLOAT_EQ(sphere.radius(), expected);
     // The ring's outer edge is the reach, and it faces up: its triangles are clockwise from above.
