@@ -46,7 +46,7 @@ void BonusItem::OnStart() {
 void BonusItem::SetParameter() {
   // x itself when the range is empty (x equal to y).
   parameter = Platform::Random::Range(minMaxParameter.x, minMaxParameter.y);
-  std::string text = "+" + std::to_string(parameter);
+  std::string text = std::string("+").append(std::to_string(parameter));
   if (bonusType == Bonus::Speed) text += "%";
   if (bonusType == Bonus::Overseer) text += "% SIGHT";
   if (percentText) percentText->SetText(std::move(text));
