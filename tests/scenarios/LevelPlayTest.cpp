@@ -22,6 +22,7 @@
 #include "player/PlayerView.h"
 #include "support/AnalyticsEvents.h"
 #include "support/GameRun.h"
+#include "support/LevelRoute.h"
 #include "support/TempAssets.h"
 #include "ui/GameHud.h"
 #include "units/GameManager.h"
@@ -103,14 +104,13 @@ class LevelPlayTest : public ::testing::Test {
     ASSERT_TRUE(Hud().gameMenu->activeSelf());
   }
 
-  // Holds the stick up the screen until the player is within the lift's radius, and lets go there
-  // (nothing stops a walking player at the lift).
+  // Steers the player round the level's walls until he is within the lift's radius, and lets go.
   void WalkToTheLift() {
     const Game::LiftView& lift = *Game::LevelView::instance->Lift;
-    game->runner->SetPointer(true, kThumb);
-    game->runner->Step();
-    game->runner->SetPointer(true, kStickUp);
-    EXPECT_TRUE(StepUntil([&] { return Vector2::Distance(Player().Position(), lift.Position()) <= lift.Radius; }, 30));
+    const auto route = TestSupport::Route(game->engine(), lift.sceneObject().scene(), Player().Position(), lift.Position());
+    EXPECT_TRUE(TestSupport::Steer(
+        *game->runner, kThumb, kStickUp.y - kThumb.y, [&] { return Player().Position(); }, route,
+        [&] { return Vector2::Distance(Player().Position(), lift.Position()) <= lift.Radius; }, 30));
     game->runner->SetPointer(false, kStickUp);
     game->runner->Step();
     EXPECT_LE(Vector2::Distance(Player().Position(), lift.Position()), lift.Radius);
@@ -127,7 +127,8 @@ TEST_F(LevelPlayTest, ThePlayerWalksUnderTheStickAndIdlesWhenItIsReleased) {
   game->runner->SetPointer(true, kThumb);
   game->runner->Step();
   game->runner->SetPointer(true, kStickUp);
-  StepGameSeconds(1);
+  // Half a second at full stick: short of the first wall.
+  StepGameSeconds(0.5f);
   const Vector2 walked = Player().Position();
   EXPECT_NEAR(walked.x, 0, 1e-3f) << "straight up the screen is straight along +Z";
   EXPECT_GT(walked.y, start.y + 3);

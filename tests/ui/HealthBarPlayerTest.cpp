@@ -17,6 +17,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerView.h"
 #include "support/GameRun.h"
+#include "support/LevelRoute.h"
 #include "support/TempAssets.h"
 #include "ui/BonusCore.h"
 #include "ui/GameHud.h"
@@ -94,12 +95,12 @@ TEST_F(HealthBarPlayerTest, ShownFullWhenPlayStartsItFloatsOverThePlayerAndGoesW
   EXPECT_GT(OverHead().y, 0);
   EXPECT_LT(OverHead().y, 1920);
 
-  // Walking to the lift: the bar keeps over his head, whatever the camera rig does.
+  // Walking round the walls to the lift: the bar keeps over his head, whatever the camera rig does.
   const LiftView& lift = *LevelView::instance->Lift;
-  game->runner->SetPointer(true, kThumb);
-  game->runner->Step();
-  game->runner->SetPointer(true, kStickUp);
-  ASSERT_TRUE(StepUntil(
+  const auto route = TestSupport::Route(game->engine(), lift.sceneObject().scene(), PlayerView().Position(),
+                                        lift.Position());
+  ASSERT_TRUE(TestSupport::Steer(
+      *game->runner, kThumb, kStickUp.y - kThumb.y, [&] { return PlayerView().Position(); }, route,
       [&] {
         EXPECT_TRUE(OverTheHead());
         return Vector2::Distance(PlayerView().Position(), lift.Position()) <= lift.Radius;
