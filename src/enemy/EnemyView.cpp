@@ -5,7 +5,6 @@
 #include "enemy/RagdollRig.h"
 #include "flow/GameModel.h"
 #include "platform/base/Assert.h"
-#include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/World.h"
@@ -41,6 +40,21 @@ bool PlayerIsPlant() {
 }
 
 }  // namespace
+
+std::string EnemyView::ContentFault() const {
+  if (!GetComponent<Platform::NavAgent>()) return "the guard's object has no NavAgent to walk with";
+  if (!_animator) return "_animator is not set: the guard's model needs its Animator";
+  if (!_radar) return "_radar is not set: the guard sees through the RadarView of its cone";
+  if (!_bulletSpawn) return "_bulletSpawn is not set: shots start at the guard's muzzle";
+  if (!(attackSpeed >= 0)) return "attackSpeed is negative: it is the seconds between shots";
+  for (std::size_t i = 0; i < nav.navPoints.size(); ++i)
+    if (!nav.navPoints[i]) return "nav.navPoints[" + std::to_string(i) + "] names no waypoint";
+  if (!nav.navPoints.empty() &&
+      (nav.currentNavPoint < 0 || nav.currentNavPoint >= static_cast<int>(nav.navPoints.size())))
+    return "nav.currentNavPoint " + std::to_string(nav.currentNavPoint) + " is not one of the " +
+           std::to_string(nav.navPoints.size()) + " waypoints";
+  return "";
+}
 
 Platform::Vector3 EnemyView::BulletSpawnPosition() const { return _bulletSpawn->position(); }
 

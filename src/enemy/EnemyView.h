@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/events/Action.h"
@@ -51,6 +52,10 @@ class EnemyView : public AnimationUnitView {
         "attackSpeed", &EnemyView::attackSpeed)("nav", &EnemyView::nav)(
         "shootParticleTemplate", &EnemyView::shootParticleTemplate)("bulletTemplate", &EnemyView::bulletTemplate);
   }
+
+  // What a level file left out that a guard cannot do without, or empty; such a guard is refused
+  // at load instead of failing the first time it looks, patrols or shoots.
+  std::string ContentFault() const;
 
   // Raised by a behaviour node entering its state, while that node's own entry is still running.
   Core::Action<Node*> NodeEntered;

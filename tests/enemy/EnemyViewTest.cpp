@@ -8,6 +8,9 @@
 #include "enemy/RagdollRig.h"
 #include "enemy/bullet/BulletFromTo.h"
 #include "enemy/nodes/support/GuardScene.h"
+#include "platform/content/AssetStore.h"
+#include "platform/content/SceneLoader.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "services/GameplayAnalytics.h"
@@ -41,6 +44,37 @@ class EnemyViewTest : public NodeTesting::GuardScene {
   }
   int Shots() const { return static_cast<int>(Platform::FindAll<Bullet::BulletFromTo>().size()); }
 };
+
+TEST_F(EnemyViewTest, ALevelWhoseGuardLacksWhatHeNeedsIsRefusedWithThePlaceAndTheFault) {
+  const struct {
+    const char* set;
+    const char* fault;
+  } cases[] = {
+      {R"({"nav": {"navPoints": ["@Level/Post"]}})", ""},
+      {R"({"_radar": null})", "/objects/0/children/1/set/EnemyView: _radar is not set"},
+      {R"({"_bulletSpawn": null})", "_bulletSpawn is not set"},
+      {R"({"_animator": null})", "_animator is not set"},
+      {R"({"nav": {"navPoints": ["@Level/Post", null]}})", "nav.navPoints[1] names no waypoint"},
+      {R"({"nav": {"navPoints": ["@Level/Post"], "currentNavPoint": 1}})", "nav.currentNavPoint 1 is not one of the 1 waypoints"},
+      {R"({"attackSpeed": -0.1})", "attackSpeed is negative"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.set);
+    std::string error;
+    Platform::SceneObject* loaded = Platform::SceneLoader(engine).LoadPrefab(
+        "levels/test.json",
+        std::string(R"({"objects": [{"name": "Level", "children": [{"name": "Post", "position": [0, 0, 4]},
+          {"prefab": "prefabs/guard.json", "name": "Guard", "set": {"EnemyView": )") + c.set + "}}]}]}",
+        engine.assets().templates(), error);
+    if (*c.fault == 0) {
+      EXPECT_NE(loaded, nullptr) << error;
+    } else {
+      EXPECT_EQ(loaded, nullptr);
+      EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+      EXPECT_EQ(error.rfind("levels/test.json: ", 0), 0u) << error;
+    }
+  }
+}
 
 TEST_F(EnemyViewTest, APatrolWalksItsWaypointsAtHalfSpeedPausingWithinReachAndWraps) {
   for (int points : {2, 1}) {
@@ -228,6 +262,9 @@ TEST_F(EnemyViewTest, TheAnimationSpeedValueFollowsItsTargetNeverPassingItNorGoi
 }
 
 TEST_F(EnemyViewTest, TheKillIsCountedOnceAndLeavesARagdollPushedAwayFromThePlayer) {
+  Platform::SceneObject& floor = level->CreateObject("Floor");
+  floor.AddComponent<Platform::BoxCollider>().SetSize({40, 0.2f, 40});
+  floor.transform().SetPosition({0, -0.1f, 0});
   Place();
   playerView->SetPosition({0, -2});
   runner.Step();
@@ -255,8 +292,10 @@ TEST_F(EnemyViewTest, TheKillIsCountedOnceAndLeavesARagdollPushedAwayFromThePlay
   StepGameSeconds(1);
   const Platform::Vector3 torso = ragdoll->centerRig->transform().position();
   EXPECT_GT(torso.z, at.z + 1) << "away from the player behind him";
+  EXPECT_LT(torso.z, at.z + 5) << "a fall, not a flight across the room";
   EXPECT_LT(std::fabs(torso.x), 1);
-  EXPECT_LT(torso.y, 1) << "fallen";
+  EXPECT_LT(torso.y, 0.6f) << "lying on the floor";
+  EXPECT_GT(torso.y, 0);
 }
 
 }  // namespace
