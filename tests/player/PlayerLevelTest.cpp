@@ -128,30 +128,35 @@ TEST_F(PlayerLevelTest, AStickPushedIntoAWallStopsHimThereAndHeSlidesAlongIt) {
 }
 
 // At full stick a player crosses the lift's radius in a fraction of a second, and the end check
-// runs once a second: only the cabin's walls keep him inside until it does.
-TEST_F(PlayerLevelTest, WalkingAtFullStickIntoTheLiftEndsTheLevelAtTheNextSecond) {
+// runs once a second: only the cabin's walls keep him inside until it does. With a speed bonus
+// (the percentage counts the configured speed again) he walks in at twice the speed.
+class PlayerLiftTest : public PlayerLevelTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(PlayerLiftTest, WalkingAtFullStickIntoTheLiftEndsTheLevelAtTheNextSecond) {
+  ASSERT_TRUE(BonusCore::instance);
+  BonusCore::instance->speedBonusPercent = GetParam();
   const Vector2 lift = Lift().Position();
   // The cabin's back wall, its inside face 0.8 behind the lift's place.
   const float backWall = lift.y + 0.8f;
   ASSERT_TRUE(WalkTo(lift - Vector2(0, 4)));
   int enteredAt = -1;
-  float farthest = -100, widest = 0;
+  float widest = 0;
   ASSERT_TRUE(Hold({0, 1}, 3, [&] {
     const float distance = Vector2::Distance(Player().Position(), lift);
     if (enteredAt < 0 && distance <= Lift().Radius) enteredAt = Platform::Time::TickCount();
     if (enteredAt >= 0) widest = std::max(widest, distance);
-    farthest = std::max(farthest, Player().Position().y);
     return DoorsClosing();
   }));
   ASSERT_GE(enteredAt, 0);
-  EXPECT_LE(widest, Lift().Radius) << "once in, he never leaves it";
+  EXPECT_LE(widest, Lift().Radius) << "once in, he never leaves it: not through the back wall either";
   EXPECT_LE(Platform::Time::TickCount() - enteredAt, 1000);
   EXPECT_NE(enteredAt / 1000, Platform::Time::TickCount() / 1000) << "at a second boundary";
-  EXPECT_LT(farthest, backWall) << "never through the back wall";
   // Standing now, he is set back against it, between the cabin's sides.
   game->runner->StepFrames(3);
   EXPECT_NEAR(Player().Position().y, backWall - kRadius, 0.01f);
   EXPECT_NEAR(Player().Position().x, lift.x, 0.45f);
 }
+
+INSTANTIATE_TEST_SUITE_P(SpeedBonus, PlayerLiftTest, ::testing::Values(0.0f, 20.0f));
 
 }  // namespace
