@@ -128,8 +128,7 @@ TEST_F(PlayerLevelTest, AStickPushedIntoAWallStopsHimThereAndHeSlidesAlongIt) {
 }
 
 // At full stick a player crosses the lift's radius in a fraction of a second, and the end check
-// runs once a second: only the cabin's walls keep him inside until it does. With a speed bonus
-// (the percentage counts the configured speed again) he walks in at twice the speed.
+// runs once a second: only the cabin's walls keep him inside until it does, with a speed bonus too.
 class PlayerLiftTest : public PlayerLevelTest, public ::testing::WithParamInterface<float> {};
 
 TEST_P(PlayerLiftTest, WalkingAtFullStickIntoTheLiftEndsTheLevelAtTheNextSecond) {

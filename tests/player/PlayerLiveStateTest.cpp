@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "platform/math/Mathf.h"
+#include "platform/scene/World.h"
 #include "player/states/PlayerAttackState.h"
 #include "player/states/PlayerLiveState.h"
 #include "player/support/PlayerScene.h"
+#include "ui/BonusCore.h"
 
 namespace Game::Player::States {
 namespace {
@@ -65,6 +67,30 @@ TEST_F(PlayerLiveStateTest, AFullStickAlongTheHeadingWalksOneUnitPerSecondOfGame
   EXPECT_EQ(State(), "Idle");
   runner.StepFrames(10);
   EXPECT_EQ(At(), stood);
+}
+
+// The speed card's percentage is a share of the level's starting speed: at the shipped speed of 5.5
+// a 20 % card makes 6.6 units per second, not 11.55.
+TEST_F(PlayerLiveStateTest, TheSpeedBonusAddsItsShareOfTheConfiguredSpeed) {
+  struct Case {
+    float speed, bonus, unitsPerSecond;
+  };
+  auto& bonus = Platform::CreateSceneObject("Bonus").AddComponent<BonusCore>();
+  for (const Case& c : {Case{1, 0, 1}, Case{1, 20, 1.2f}, Case{5.5f, 0, 5.5f}, Case{5.5f, 20, 6.6f}}) {
+    config->ParamsMap[Config::GameParam::Speed] = c.speed;
+    bonus.speedBonusPercent = c.bonus;
+    manager->Player()->Live();
+    playerView->transform().SetPosition({0, 0, 0});
+    Hold(0, 1);
+    runner.Step();
+    const float fromZ = At().z;
+    const float from = Platform::Time::time();
+    runner.StepFrames(30);
+    EXPECT_NEAR((At().z - fromZ) / (Platform::Time::time() - from), c.unitsPerSecond, 1e-3f)
+        << "speed " << c.speed << ", bonus " << c.bonus;
+    joystick->IsTouched = false;
+    runner.Step();
+  }
 }
 
 TEST_F(PlayerLiveStateTest, EachTickReadsTheStickOfThePreviousFrame) {

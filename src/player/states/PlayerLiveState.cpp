@@ -77,7 +77,10 @@ void PlayerLiveState::TimerOnTICK() {
   transform.SetLocalEulerAngles({0, heading + delta * t, 0});
 
   const float speed = _config->GetValue(Config::GameParam::Speed, 1);
-  const float s = (1 - turnPenalty) * speed * length * (_initialSpeed / 100 * SpeedBonusPercent() + 1);
+  // The bonus is a share of the speed the level started with, added to the configured speed. (A
+  // factor of initialSpeed / 100 * bonus + 1 on the speed would count the speed twice: at a speed
+  // of 5.5 a 20 % card would more than double it and carry him through walls.)
+  const float s = (1 - turnPenalty) * length * (speed + _initialSpeed / 100 * SpeedBonusPercent());
   transform.SetPosition(transform.position() + transform.forward().Normalized() * (s * deltaTime));
 
   CheckAttack();
