@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "TestScene.h"
+#include "enemy/EnemyView.h"
+#include "enemy/EnemyVisualizer.h"
 #include "flow/GameInstaller.h"
 #include "flow/GameModel.h"
 #include "flow/GameStartBehaviour.h"
@@ -19,7 +21,11 @@
 #include "platform/sdk/LocalSocialSdk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "player/PlayerController.h"
+#include "player/PlayerView.h"
 #include "ui/GameHud.h"
+#include "units/GameManager.h"
+#include "units/LevelView.h"
 #include "platform/app/AppOptions.h"
 #include "platform/services/Haptics.h"
 #include "platform/app/PausableClock.h"
@@ -138,13 +144,42 @@ bool WriteReport(const std::string& path, Engine& engine, const RenderSystem& re
     Json record = Json::parse(engine.preferences().GetString(Game::GameModel::kStoreKey), nullptr, false);
     if (!record.is_discarded()) report["record"] = record;
   }
-  if (Game::UI::GameHud* hud = Game::UI::GameHud::instance.Get()) {
+  Game::UI::GameHud* hud = Game::UI::GameHud::instance.Get();
+  if (hud) {
     Json shown = Json::array();
     for (Transform* panel : hud->transform().children())
       if (panel->sceneObject().activeInHierarchy()) shown.push_back(panel->sceneObject().name());
     report["hudShown"] = shown;
   }
-  // The player and the guards join this report as their parts are built.
+  // The level being played: the player and every guard still standing.
+  if (hud && hud->manager) {
+    if (const Game::Player::PlayerController* player = hud->manager->Player()) {
+      const Vector2 at = player->Position();
+      report["player"] = {{"position", {at.x, at.y}},
+                          {"heading", player->View().Rotation()},
+                          {"dead", player->IsDied()},
+                          {"health", hud->player ? hud->player->Health : 0}};
+    }
+    report["enemiesLeft"] = hud->manager->EnemiesCount();
+  }
+  if (Game::LevelView* level = Game::LevelView::instance.Get()) {
+    Json guards = Json::array();
+    for (const Ref<Game::Enemy::EnemyView>& ref : level->Enemies) {
+      // A killed guard's object is gone with him.
+      const Game::Enemy::EnemyView* guard = ref.Get();
+      if (!guard) continue;
+      const Vector2 at = guard->Position();
+      const auto* visualizer = guard->GetComponent<EnemyVisualizer>();
+      guards.push_back({{"name", guard->sceneObject().name()},
+                        {"position", {at.x, at.y}},
+                        {"heading", guard->Rotation()},
+                        {"alive", guard->alive()},
+                        {"seesPlayer", guard->seePlayer()},
+                        {"searching", guard->playerEscape()},
+                        {"visible", visualizer && visualizer->IsVisible()}});
+    }
+    report["guards"] = guards;
+  }
   std::ofstream out(path, std::ios::trunc);
   out << report.dump(2) << "\n";
   out.close();
