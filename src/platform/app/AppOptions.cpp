@@ -19,7 +19,7 @@ bool WholeNumber(const std::string& text, T& out, T lowest) {
 }  // namespace
 
 const char* AppOptions::Usage() {
-  return "usage: quiet_contract [options]\n"
+  return "usage: quiet-contract [options]\n"
          "  --headless          no window: null renderer, simulated clock\n"
          "  --frames N          run N frames, then quit (headless default: 180)\n"
          "  --seed S            seed of the game's random numbers (default 1)\n"
