@@ -37,7 +37,9 @@ class GameBench {
     // A scene that fails to load would leave an empty frame to time: stop instead.
     if (!engine.LoadBuildList()) std::abort();
     Platform::SceneManager::LoadScene(0);
-    runner->StepSeconds(2.0f);
+    // Past the scene's start-up, which is not a steady frame: the effects' warm-up copies go three
+    // seconds after the level starts, and the guards' footprints are first made as they walk.
+    runner->StepSeconds(kSettleSeconds);
     if (!Platform::SceneManager::GetSceneByBuildIndex(0) || !Platform::SceneManager::GetSceneByBuildIndex(1)) std::abort();
   }
   ~GameBench() {
@@ -48,7 +50,8 @@ class GameBench {
   void TakeFirstBonusCard() {
     if (!BonusCore::instance || BonusCore::instance->chooseFilled->children().empty()) std::abort();
     BonusCore::instance->chooseFilled->children().front()->sceneObject().GetComponent<BonusItem>()->SetBonus();
-    runner->StepSeconds(1.0f);
+    // Until the spark of the taken card is gone.
+    runner->StepSeconds(kSettleSeconds);
   }
   Game::UI::GameTransitionMediator& Transition() {
     return Platform::FindFirst<Game::GameStartBehaviour>()->Context()->Get<Game::UI::GameTransitionMediator>();
@@ -57,6 +60,7 @@ class GameBench {
   std::unique_ptr<Platform::HeadlessRunner> runner;
 
  private:
+  static constexpr float kSettleSeconds = 8.0f;
   std::filesystem::path _data;
 };
 
