@@ -6,50 +6,35 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
 
-#include "AllocationCounter.h"
+#include "GameBenchRun.h"
 #include "enemy/EnemyView.h"
 #include "enemy/FootstepsController.h"
-#include "flow/GameInstaller.h"
 #include "flow/GameStartBehaviour.h"
 #include "flow/states/GamePlayState.h"
 #include "flow/states/GameStateManager.h"
 #include "platform/content/AssetStore.h"
-#include "platform/render/Screen.h"
 #include "platform/runner/HeadlessRunner.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
-#include "platform/sdk/LocalSocialSdk.h"
 #include "ui/BonusCore.h"
 #include "units/GameManager.h"
 #include "units/LevelView.h"
 
 namespace {
 
-class GuardsLevel {
+class GuardsLevel : public Platform::Bench::GameBenchRun {
  public:
-  explicit GuardsLevel(int guards) {
-    Platform::Screen::SetSize(1080, 1920);
-    _data = std::filesystem::temp_directory_path() / "qc-guards-bench";
-    std::filesystem::remove_all(_data);
-    std::filesystem::create_directories(_data);
-    runner = std::make_unique<Platform::HeadlessRunner>(
-        Platform::HeadlessRunner::Options{"assets", 1, 1.0f / 60, _data.string()});
+  explicit GuardsLevel(int guards) : GameBenchRun("guards-bench") {
     Platform::Engine& engine = runner->engine();
-    Game::AddGameServices(engine);
-    engine.AddSubsystem<Platform::LocalSocialSdk>(engine);
-    Game::RegisterGameComponents(engine.registry());
-    if (!engine.LoadBuildList()) std::abort();
-    Platform::SceneManager::LoadScene(0);
     runner->Step();
     if (!BonusCore::instance) std::abort();
     BonusCore::instance->bonusWasOnLevels = {1, 4, 7, 10};
-    Injection::Context& context = *Platform::FindFirst<Game::GameStartBehaviour>()->Context();
+    Injection::Context& context = Context();
     for (int frame = 0; frame < 600 && !dynamic_cast<Game::States::GamePlayState*>(
                                           context.Get<Game::States::GameStateManager>().Current());
          ++frame)
@@ -79,26 +64,11 @@ class GuardsLevel {
     // they were switched off gone.
     runner->StepSeconds(8);
   }
-  ~GuardsLevel() {
-    runner.reset();
-    std::filesystem::remove_all(_data);
-  }
-
-  std::unique_ptr<Platform::HeadlessRunner> runner;
-
- private:
-  std::filesystem::path _data;
 };
 
 void BM_GuardsFrame(benchmark::State& state) {
   GuardsLevel level(static_cast<int>(state.range(0)));
-  int64_t allocations = 0;
-  for (auto _ : state) {
-    const int64_t before = Platform::Bench::AllocationCount();
-    level.runner->Step(1.0f / 60);
-    allocations += Platform::Bench::AllocationCount() - before;
-  }
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  Platform::Bench::MeasureFrames(state, level);
 }
 
 BENCHMARK(BM_GuardsFrame)->Arg(0)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
