@@ -39,11 +39,8 @@ const Vector2 kThumb{540, 700};
 class HiddenGuardsTest : public ::testing::Test {
  protected:
   HiddenGuardsTest() {
-    Platform::FixedWallClock clock(0);
-    Platform::PreferencesStore store(data.root(), clock);
-    store.SetString(Game::GameModel::kStoreKey,
-                    R"({"MaxHealth":40,"Health":40,"World":0,"LevelProgress":0,"Level":1,"TotalLevels":10,"Cash":5})");
-    store.Save();
+    TestSupport::GameRun::StoreRecord(
+        data.root(), R"({"MaxHealth":40,"Health":40,"World":0,"LevelProgress":0,"Level":1,"TotalLevels":10,"Cash":5})");
     game = std::make_unique<TestSupport::GameRun>(data.root());
   }
 
@@ -58,7 +55,7 @@ class HiddenGuardsTest : public ::testing::Test {
   }
   template <class T>
   bool In() {
-    return dynamic_cast<T*>(game->start()->Context()->Get<Game::States::GameStateManager>().Current()) != nullptr;
+    return game->InState<T>();
   }
   Game::Player::PlayerView& Player() {
     return game->start()->Context()->Get<Game::GameManager>().Player()->View();

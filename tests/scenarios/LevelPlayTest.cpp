@@ -44,10 +44,7 @@ const Vector2 kStickUp{540, 800};
 class LevelPlayTest : public ::testing::Test {
  protected:
   void Store(const std::string& record) {
-    Platform::FixedWallClock clock(0);
-    Platform::PreferencesStore store(data.root(), clock);
-    store.SetString(Game::GameModel::kStoreKey, record);
-    store.Save();
+    TestSupport::GameRun::StoreRecord(data.root(), record);
   }
   std::string StoredModel() {
     std::string text, error;

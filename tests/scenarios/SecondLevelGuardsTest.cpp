@@ -38,11 +38,8 @@ constexpr float kStick = 100;
 class SecondLevelGuardsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Platform::FixedWallClock clock(0);
-    Platform::PreferencesStore store(data.root(), clock);
-    store.SetString(Game::GameModel::kStoreKey,
-                    R"({"MaxHealth":40,"Health":40,"World":0,"LevelProgress":1,"Level":2,"TotalLevels":10,"Cash":5})");
-    store.Save();
+    TestSupport::GameRun::StoreRecord(
+        data.root(), R"({"MaxHealth":40,"Health":40,"World":0,"LevelProgress":1,"Level":2,"TotalLevels":10,"Cash":5})");
     game = std::make_unique<TestSupport::GameRun>(data.root());
     game->Open();
     game->runner->Step();
@@ -54,10 +51,10 @@ class SecondLevelGuardsTest : public ::testing::Test {
     ASSERT_TRUE(Hud().gameMenu->activeSelf());
   }
 
-  Injection::Context& Context() { return *game->start()->Context(); }
+  Injection::Context& Context() { return game->context(); }
   template <class T>
   bool In() {
-    return dynamic_cast<T*>(Context().Get<Game::States::GameStateManager>().Current()) != nullptr;
+    return game->InState<T>();
   }
   Game::UI::GameHud& Hud() { return *Game::UI::GameHud::instance; }
   Game::GameManager& Manager() { return Context().Get<Game::GameManager>(); }

@@ -7,13 +7,17 @@
 #include <vector>
 
 #include "flow/GameInstaller.h"
+#include "flow/GameModel.h"
 #include "flow/GameStartBehaviour.h"
+#include "flow/states/GameStateManager.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/render/Screen.h"
 #include "platform/runner/HeadlessRunner.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
 #include "platform/sdk/LocalSocialSdk.h"
+#include "platform/storage/PreferencesStore.h"
+#include "platform/storage/WallClock.h"
 #include "platform/ui/RectTransform.h"
 #include "support/TempAssets.h"
 #include "ui/BonusCore.h"
@@ -45,8 +49,22 @@ class GameRun {
   // opened on its own).
   void Open(int buildIndex = 0) { Platform::SceneManager::LoadScene(buildIndex, Platform::LoadSceneMode::Single); }
 
+  // Stores the progress record (its JSON text) that a game run on `dataDir` starts from.
+  static void StoreRecord(const std::string& dataDir, const std::string& record) {
+    Platform::FixedWallClock clock(0);
+    Platform::PreferencesStore store(dataDir, clock);
+    store.SetString(Game::GameModel::kStoreKey, record);
+    store.Save();
+  }
+
   Platform::Engine& engine() { return runner->engine(); }
   Game::GameStartBehaviour* start() { return Platform::FindFirst<Game::GameStartBehaviour>(); }
+  Injection::Context& context() { return *start()->Context(); }
+  // Whether the game's current state is a T.
+  template <class T>
+  bool InState() {
+    return dynamic_cast<T*>(context().Get<Game::States::GameStateManager>().Current()) != nullptr;
+  }
 
   // Clicks at a screen point: pressed for one frame, released the next.
   void Tap(Platform::Vector2 at) {

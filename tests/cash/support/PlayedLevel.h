@@ -37,11 +37,8 @@ class PlayedLevel : public ::testing::Test {
 
   void SetUp() override {
     // The second stage of the first contract, which offers no bonus choice before it.
-    Platform::FixedWallClock clock(0);
-    Platform::PreferencesStore store(data.root(), clock);
-    store.SetString(Game::GameModel::kStoreKey,
-                    R"({"MaxHealth":3,"Health":3,"World":0,"LevelProgress":1,"Level":1,"TotalLevels":10,"Cash":0,"Progress":1})");
-    store.Save();
+    TestSupport::GameRun::StoreRecord(
+        data.root(), R"({"MaxHealth":3,"Health":3,"World":0,"LevelProgress":1,"Level":1,"TotalLevels":10,"Cash":0,"Progress":1})");
     game = std::make_unique<TestSupport::GameRun>(data.root());
     game->Open();
     game->runner->Step();
