@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
@@ -76,6 +77,11 @@ class Inject {
     return Mark(member, Access::Public);
   }
 
+  // Marks the injector will never fill, each described for a wiring error: a public field, or a
+  // base's private field listed for a derived class. Either is a null pointer waiting to be found
+  // far from its cause, so the type's first injection reports them.
+  const std::vector<std::string>& Unfilled() const { return _unfilled; }
+
   // The fields Self declares, in the order listed, then the inherited ones.
   std::vector<Field> Take() {
     std::stable_partition(_fields.begin(), _fields.end(), [](const Marked& field) { return field.own; });
@@ -98,7 +104,15 @@ class Inject {
     static_assert(Detail::FieldKind<M>::kSupported,
                   "Inject: a marked field is a plain pointer, a Platform::Ref or a std::shared_ptr");
     constexpr bool own = std::is_same_v<C, Self>;
-    if (access == Access::Public || (!own && access == Access::Private)) return *this;
+    if (access == Access::Public || (!own && access == Access::Private)) {
+      std::string field = "marked field #" + std::to_string(_fields.size() + _unfilled.size() + 1) + " (a " +
+                          TypeName(typeid(M)) + ", declared by " + TypeName(typeid(C)) + ") is never filled: ";
+      _unfilled.push_back(access == Access::Public
+                              ? field + "it is public; make it private"
+                              : field + "it is private to that base, which only a " + TypeName(typeid(C)) +
+                                    " itself fills; make it protected");
+      return *this;
+    }
     M Self::*field = member;
     _fields.push_back(Marked{Field{std::type_index(typeid(typename Detail::FieldKind<M>::Target)),
                                    [field](void* self, void* value, const std::shared_ptr<void>& owner) {
@@ -109,6 +123,7 @@ class Inject {
   }
 
   std::vector<Marked> _fields;
+  std::vector<std::string> _unfilled;
 };
 
 }  // namespace Injection

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <string>
 #include <typeindex>
 #include <vector>
 
 #include "core/injection/Field.h"
 #include "core/injection/Inject.h"
+#include "core/injection/TypeName.h"
+#include "platform/base/Log.h"
 
 namespace Injection {
 
@@ -20,6 +23,8 @@ const std::vector<Field>& FieldsOf() {
   static const std::vector<Field> fields = [] {
     Inject<T> inject;
     if constexpr (requires { T::template InjectFields<T>(inject); }) T::template InjectFields<T>(inject);
+    for (const std::string& unfilled : inject.Unfilled())
+      Platform::Log::Error("Injection: " + TypeName(typeid(T)) + "'s " + unfilled);
     return inject.Take();
   }();
   return fields;

@@ -10,6 +10,7 @@
 #include "core/injection/Inject.h"
 #include "core/injection/Injector.h"
 #include "core/injection/NotFoundError.h"
+#include "platform/base/Log.h"
 #include "platform/runner/HeadlessRunner.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
@@ -220,6 +221,49 @@ TEST_F(InjectorTest, NothingHappensForNullOrUnmarkedObjects) {
   Unmarked unmarked;
   injector.Inject(unmarked);
   EXPECT_EQ(unmarked.service, nullptr);
+}
+
+// Types of their own, so that their first injection (which reports the marks) happens here.
+class WronglyPublic {
+ public:
+  template <class Self>
+  static void InjectFields(Inject<Self>& inject) {
+    inject.Private(&WronglyPublic::_other).Public(&WronglyPublic::service);
+  }
+  Service* service = nullptr;
+
+ private:
+  OtherService* _other = nullptr;
+};
+class HidesFromDerived {
+ public:
+  template <class Self>
+  static void InjectFields(Inject<Self>& inject) {
+    inject.Private(&HidesFromDerived::_service);
+  }
+
+ private:
+  Service* _service = nullptr;
+};
+class DerivedFromHiding : public HidesFromDerived {};
+
+TEST_F(InjectorTest, MarksThatCanNeverBeFilledAreReportedWithTypeAndField) {
+  Platform::LogCapture log;
+  WronglyPublic wrong;
+  injector.Inject(wrong);
+  injector.Inject(wrong);
+  DerivedFromHiding derived;
+  injector.Inject(derived);
+  HidesFromDerived base;
+  injector.Inject(base);
+
+  std::vector<std::string> errors = log.Errors();
+  ASSERT_EQ(errors.size(), 2u) << "once per type, and nothing for a base filling its own private field";
+  for (const char* fragment : {"WronglyPublic's marked field #2", "Service*, declared by", "it is public"})
+    EXPECT_NE(errors[0].find(fragment), std::string::npos) << errors[0];
+  for (const char* fragment : {"DerivedFromHiding's marked field #1", "Service*, declared by", "HidesFromDerived) is never filled",
+                               "make it protected"})
+    EXPECT_NE(errors[1].find(fragment), std::string::npos) << errors[1];
 }
 
 TEST_F(InjectorTest, AMissingTypeFailsAtItsFieldNamingBothTypes) {
