@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/Assert.h"
@@ -113,36 +114,53 @@ void PreferencesStore::Load() {
   if (!parsed) return KeepAside(error);
   if (!parsed->is_object())
     return KeepAside(ContentError(_path, "", std::string("expected an object of entries, found ") + JsonKind(*parsed)));
-  // A bad entry goes aside on its own and the others are used. Members are few and their texts
-  // are only looked for when one is bad.
-  std::vector<MemberText> texts;
-  bool keptAside = false;
-  Json entries = Json::object();
+  // Bad entries go aside on their own, all of this load in one file, and the others are used.
   auto& members = static_cast<Json::object_t::Container&>(parsed->get_ref<Json::object_t&>());
-  for (auto& [key, value] : members) {
-    std::string fault = EntryFault(value);
-    if (fault.empty()) {
-      // One representation for every integer, whatever sign the parser gave it.
-      if (value.is_number_unsigned()) value = static_cast<int>(value.get<uint64_t>());
-      entries.get_ref<Json::object_t&>().Json::object_t::Container::emplace_back(key, std::move(value));
-      continue;
+  std::vector<std::string> faults(members.size());
+  std::vector<std::size_t> bad;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    faults[i] = EntryFault(members[i].second);
+    if (!faults[i].empty()) bad.push_back(i);
+  }
+  bool keptAside = false;
+  if (!bad.empty()) {
+    // The exact text of each bad member; of a name given twice, the last, whose value was read.
+    std::unordered_map<std::string, MemberText> texts;
+    for (const MemberText& member : MemberTexts(text)) {
+      std::string name(member.name.substr(1, member.name.size() - 2));
+      if (name.find('\\') != std::string::npos) {
+        auto decoded = ParseJson(_path, member.name, error);
+        if (decoded && decoded->is_string()) name = decoded->get<std::string>();
+      }
+      texts[name] = member;
     }
-    if (texts.empty()) texts = MemberTexts(text);
-    // The last member of that name is the one whose value was read.
-    std::string exact;
-    for (const MemberText& member : texts) {
-      auto name = ParseJson(_path, member.name, error);
-      if (name && name->is_string() && name->get_ref<const std::string&>() == key)
-        exact = "{" + std::string(member.name) + ": " + std::string(member.value) + "}\n";
+    std::string kept, report;
+    for (std::size_t n = 0; n < bad.size(); ++n) {
+      const auto& [key, value] = members[bad[n]];
+      auto exact = texts.find(key);
+      kept += (n ? ", " : "{") +
+              (exact != texts.end() ? std::string(exact->second.name) + ": " + std::string(exact->second.value)
+                                    : Json(key).dump(-1, ' ', false, Json::error_handler_t::replace) + ": " +
+                                          value.dump(-1, ' ', false, Json::error_handler_t::replace));
+      constexpr std::size_t kReported = 5;
+      if (n < kReported)
+        report += (n ? "; " : "") +
+                  ContentError(_path, JsonPath("", key), "expected a string or a 32-bit integer, found " + faults[bad[n]]);
+      else if (n == kReported)
+        report += "; and " + std::to_string(bad.size() - kReported) + " more";
     }
-    if (exact.empty()) exact = Json{{key, value}}.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
-    if (KeepTextAside(key, exact,
-                      ContentError(_path, JsonPath("", key), "expected a string or a 32-bit integer, found " + fault))) {
-      keptAside = true;
-    } else {
-      // Kept in the store as it is, so the next save writes it back; reads of it give the default.
-      entries.get_ref<Json::object_t&>().Json::object_t::Container::emplace_back(key, std::move(value));
-    }
+    kept += "}\n";
+    keptAside = KeepTextAside(bad.size() == 1 ? members[bad[0]].first : std::string("entries"), kept, report);
+  }
+  Json entries = Json::object();
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    Json& value = members[i].second;
+    // What could not be kept aside stays in the store as it is, so the next save writes it back;
+    // reads of it give the default.
+    if (!faults[i].empty() && keptAside) continue;
+    // One representation for every integer, whatever sign the parser gave it.
+    if (faults[i].empty() && value.is_number_unsigned()) value = static_cast<int>(value.get<uint64_t>());
+    entries.get_ref<Json::object_t&>().Json::object_t::Container::emplace_back(members[i].first, std::move(value));
   }
   _entries = std::move(entries);
   // The store file no longer holds what was kept aside, so the next start does not keep it again.

@@ -20,8 +20,9 @@ class WallClock;
 //
 // A store file that cannot be read (not JSON, not an object, nested too deep, too large) is
 // reported, renamed aside with a timestamp, and the store starts empty. A member that is neither a
-// string nor a 32-bit integer is kept aside on its own, its exact text in a file beside the store,
-// and the other entries are used. Either way the player's data is never silently overwritten and
+// string nor a 32-bit integer is kept aside on its own, its exact text in a file beside the store
+// (preferences-KEY-unreadable-TIME.json; several bad ones together in
+// preferences-entries-unreadable-TIME.json), and the other entries are used. Either way the player's data is never silently overwritten and
 // the game goes on.
 class PreferencesStore {
  public:

@@ -286,6 +286,24 @@ TEST_F(PreferencesStoreTest, ABadEntryIsKeptAsideOnItsOwnAndTheOthersAreUsed) {
   }
 }
 
+TEST_F(PreferencesStoreTest, ManyBadEntriesAreKeptTogetherInOneFile) {
+  // 40,000 bad entries in a file under the size limit: one file, one report, no search per entry.
+  std::string text = R"({"model": "{}")";
+  std::string kept = "{";
+  for (int i = 0; i < 40000; ++i) {
+    const std::string member = "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ".5";
+    text += ",\n" + member;
+    kept += (i ? ", " : "") + member;
+  }
+  folder.Write(PreferencesStore::kFileName, text + "}");
+  LogCapture log;
+  PreferencesStore store(folder.root(), clock);
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_TRUE(log.HasError("/k4: expected a string or a 32-bit integer, found a fractional number; and 39995 more"));
+  EXPECT_EQ(store.GetString("model"), "{}");
+  EXPECT_EQ(Read(folder.root() + "/preferences-entries-unreadable-20240229T235959.999Z.json"), kept + "}\n");
+}
+
 TEST_F(PreferencesStoreTest, ABadEntryThatCannotBeKeptAsideStaysInTheStore) {
   folder.Write(PreferencesStore::kFileName, R"({"cash": 2.5, "big": 4294967304, "games": 7})");
   // A full device: every write fails.
@@ -295,8 +313,10 @@ TEST_F(PreferencesStoreTest, ABadEntryThatCannotBeKeptAsideStaysInTheStore) {
     FileSizeLimit limit(1);
     LogCapture log;
     store = std::make_unique<PreferencesStore>(folder.root(), clock);
-    EXPECT_EQ(log.Errors().size(), 2u);
-    EXPECT_TRUE(log.HasError("could not be kept aside"));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.HasError("/cash: expected a string or a 32-bit integer, found a fractional number; ")) << log.Errors()[0];
+    EXPECT_TRUE(log.HasError("/big: expected")) << log.Errors()[0];
+    EXPECT_TRUE(log.HasError("; its text could not be kept aside")) << log.Errors()[0];
   }
   std::signal(SIGXFSZ, handler);
   EXPECT_EQ(store->GetInt("games"), 7);
