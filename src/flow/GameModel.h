@@ -22,7 +22,7 @@ class GameModel {
   static constexpr const char* kStoreKey = "model";
 
   // The empty record that reading starts from: every member not in the stored text keeps these
-  // values (so a record without health has none).
+  // values (a record without health has none here; Load gives it the starting health).
   GameModel() = default;
   // A new game, with health from the configuration.
   explicit GameModel(Config::GameConfig& config);
