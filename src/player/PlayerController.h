@@ -44,6 +44,8 @@ class PlayerController {
   // UnitRotateSpeed in degrees per tick, 300 by default.
   float RotationSpeed() const;
   bool IsDied() const;
+  // A strike (the opening one included) is under way.
+  bool IsStriking() const;
 
   void Live();
   // A strike; `enemy` is null for the opening strike, which has no victim, no haptics and no shake.
