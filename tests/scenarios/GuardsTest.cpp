@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/pool/ComponentPoolFactory.h"
+#include "effects/CameraEffect.h"
 #include "enemy/EnemyView.h"
 #include "flow/GameModel.h"
 #include "flow/GameView.h"
@@ -233,6 +234,24 @@ TEST_F(GuardsTest, ClearingTheLevelWithBulletsAndCashInFlightReturnsEveryViewToI
   EXPECT_EQ(bullets.CountInstances(), 0);
   ASSERT_TRUE(StepUntil([&] { return In<Game::States::GamePlayState>() && Game::LevelView::instance; }, 5));
   EXPECT_EQ(Manager().EnemiesCount(), 3) << "the level's guards again";
+}
+
+// The opening strike (his arrival) has no victim: the level, walked into at once, runs at full
+// speed under the authored field of view. Only a strike that kills slows the game and zooms.
+TEST_F(GuardsTest, OnlyAStrikeWithAVictimPlaysTheKillZoom) {
+  const Game::Camera::CameraEffect& zoom = *Game::Camera::CameraEffect::instance;
+  const float fieldOfView = zoom.cam()->fieldOfView;
+  for (int frame = 0; frame < 60; ++frame) {
+    EXPECT_FALSE(zoom.killEffect());
+    EXPECT_EQ(Platform::Time::timeScale(), 1.0f);
+    EXPECT_EQ(zoom.cam()->fieldOfView, fieldOfView);
+    if (::testing::Test::HasFailure()) break;
+    game->runner->Step();
+  }
+  KillTheStandingGuard();
+  EXPECT_TRUE(zoom.killEffect());
+  EXPECT_EQ(Platform::Time::timeScale(), 0.5f);
+  EXPECT_LT(zoom.cam()->fieldOfView, fieldOfView);
 }
 
 // The same level for a player who owns the plant disguise.
