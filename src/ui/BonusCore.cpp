@@ -113,8 +113,11 @@ void BonusCore::ClearBonusList() {
   for (Platform::Transform* child : chooseFilled->children()) Platform::Destroy(child->sceneObject());
 }
 
+// Every change of health is announced, so that the HUD's bar shows the refill at once.
 void BonusCore::HealthToNormal() {
-  if (player) player->Health = player->MaxHealth;
+  if (!player) return;
+  player->Health = player->MaxHealth;
+  player->SetChanged();
 }
 
 Game::GameModel& BonusCore::Model() const {
@@ -126,6 +129,7 @@ void BonusCore::GiveHealthBonus(int amount) {
   Game::GameModel& model = Model();
   model.MaxHealth = Utilities::MathUtil::AddSaturated(model.MaxHealth, amount);
   model.Health = model.MaxHealth;
+  model.SetChanged();
 }
 
 void BonusCore::GiveSpeedBonus(float percent) { speedBonusPercent += percent; }
