@@ -286,7 +286,7 @@ std::vector<LevelFault> CheckBuild(const std::string& assetsRoot, int& levels) {
     capture.Clear();
     if (!probe.Open(0)) {
       AddLoadErrors(capture, scenes[0], faults);
-      faults.push_back({scenes[0], "", "the game scene does not load"});
+      if (faults.empty()) faults.push_back({scenes[0], "", "the game scene does not load"});
     } else if (BonusCore* bonus = BonusCore::instance.Get()) {
       // The loader refuses broken cards; these say so again by name should a card come in unchecked.
       if (std::string fault = bonus->ContentFault(); !fault.empty())
@@ -303,9 +303,11 @@ std::vector<LevelFault> CheckBuild(const std::string& assetsRoot, int& levels) {
     Probe probe(assetsRoot);
     if (!probe.runner->engine().LoadBuildList()) continue;
     Platform::Scene* scene = probe.Open(static_cast<int>(index));
+    const std::size_t before = faults.size();
     AddLoadErrors(capture, scenes[index], faults);
     if (!scene) {
-      faults.push_back({scenes[index], "", "the level does not load"});
+      // The loader has said why, as a rule.
+      if (faults.size() == before) faults.push_back({scenes[index], "", "the level does not load"});
       continue;
     }
     LevelChecker(scenes[index], *scene, probe.runner->engine(), faults).Run();
