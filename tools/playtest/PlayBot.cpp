@@ -139,6 +139,8 @@ bool PlayBot::LevelReady() {
   Game::UI::GameHud* hud = Hud();
   Platform::SceneObject* transition = HudPart("Transition");
   if (!hud || !Game::LevelView::instance || (transition && transition->activeInHierarchy())) return false;
+  // The level just played stays until the next one replaces it.
+  if (_played && _played.Get() == Game::LevelView::instance.Get()) return false;
   return Shown(hud->mainMenu) || Shown(hud->bonusMenu);
 }
 
@@ -410,12 +412,14 @@ void PlayBot::Decide() {
     return plans.back().firstDanger >= 1e8f;
   };
 
+  // At the start he watches until every guard has been seen to repeat himself, or long enough.
   bool watching = now < _watchUntil;
   if (watching) {
     bool allKnown = true;
     for (const Guard& guard : _guards)
       if (guard.alive && guard.phase < 0) allKnown = false;
     if (allKnown && now - _started > 1) watching = false;
+    if (!watching) _watchUntil = now;
   }
 
   Game::UI::GameHud* hud = Hud();
@@ -578,6 +582,7 @@ LevelResult PlayBot::PlayLevel() {
   if (!PassMenus()) return finish(false, "the level did not open to play");
 
   Game::LevelView& level = *Game::LevelView::instance;
+  _played = Game::LevelView::instance;
   result.level = level.sceneObject().scene().buildIndex();
   Game::UI::GameHud& hud = *Hud();
   Game::GameManager& manager = *hud.manager;
@@ -642,6 +647,7 @@ LevelResult PlayBot::PlayLevel() {
   _standing = true;
   _held = false;
   _lastAtTime = -1;
+  _paceCount = 0;
   _waitCashUntil = 0;
   int kills = 0;
 
@@ -673,11 +679,17 @@ LevelResult PlayBot::PlayLevel() {
       kills = killed;
       _waitCashUntil = now + 6;
     }
-    // His own pace, measured as he walks.
+    // His own pace, measured as he walks: the fastest of his last steps at full stick, once there
+    // are enough of them to trust over what the configuration says.
     const Vector2 at = PlayerAt();
-    if (_lastAtTime >= 0 && now > _lastAtTime) {
-      const float pace = Vector2::Distance(at, _lastAt) / (now - _lastAtTime);
-      if (pace > _speed && pace < 100) _speed = pace;
+    if (_lastAtTime >= 0 && now > _lastAtTime && _held && !_standing) {
+      _paces[_paceCount++ % _paces.size()] = Vector2::Distance(at, _lastAt) / (now - _lastAtTime);
+      if (_paceCount >= 10) {
+        float fastest = 0;
+        for (std::size_t i = 0; i < std::min<std::size_t>(_paceCount, _paces.size()); ++i)
+          fastest = std::max(fastest, _paces[i]);
+        if (fastest > 0.5f) _speed = fastest;
+      }
     }
     _lastAt = at;
     _lastAtTime = now;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -7,7 +8,11 @@
 
 #include "platform/math/Vector2.h"
 #include "platform/runner/HeadlessRunner.h"
+#include "platform/scene/Ref.h"
 
+namespace Game {
+class LevelView;
+}
 namespace Game::Enemy {
 class EnemyView;
 }
@@ -133,6 +138,9 @@ class PlayBot {
   Platform::Vector2 _lastAt;
   float _lastAtTime = -1;
   float _waitCashUntil = 0;
+  std::array<float, 30> _paces{};
+  std::size_t _paceCount = 0;
+  Platform::Ref<Game::LevelView> _played;
   int _frames = 0;
 };
 
