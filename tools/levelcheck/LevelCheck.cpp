@@ -25,6 +25,7 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/math/Quaternion.h"
 #include "platform/render/Screen.h"
 #include "platform/runner/HeadlessRunner.h"
 #include "platform/scene/Scene.h"
@@ -225,14 +226,17 @@ class LevelChecker {
   void CheckCone(const std::string& object, Game::Enemy::EnemyView& guard) {
     Game::RadarView* cone = guard.radar();
     if (!cone) return;
-    const Platform::Transform& at = cone->transform();
-    // The cone as the guard stands where the file put him (his agent may have moved him since).
-    const Vector3 apex = at.position() - guard.transform().position() + Placed(guard);
+    // The cone as the guard stands and faces where the file put him: his agent may have moved and
+    // turned him in the frame that built the level.
+    const Platform::Quaternion now = Platform::Quaternion::Inverse(guard.transform().rotation());
+    const Platform::Quaternion placed = Platform::Quaternion::Euler(0, guard.StartRotation(), 0);
+    const Vector3 apex = Placed(guard) + placed * (now * (cone->transform().position() - guard.transform().position()));
+    const Platform::Quaternion facing = placed * (now * cone->transform().rotation());
     const int mask = ~Platform::LayerMask::GetMask({"Player"});
     const Vector2 start(_start.x, _start.z);
     for (int k = Game::RadarView::kFirstSightRay; k <= Game::RadarView::kLastSightRay; ++k) {
       const float f = -1 + 0.25f * static_cast<float>(k - 1);
-      Vector3 end = apex + at.rotation() * Vector3(cone->size().x * f, 0, cone->size().y);
+      Vector3 end = apex + facing * Vector3(cone->size().x * f, 0, cone->size().y);
       Platform::RaycastHit hit;
       if (Platform::Physics::LineCast(apex, end, hit, mask) && hit.collider && !hit.collider->isTrigger())
         end = hit.point;
