@@ -24,7 +24,8 @@ namespace {
 const char* kUsage =
     "usage: tools/bot [--level N | --all] [--seed S] [--seeds K] [--assets DIR] [--no-hunt]\n"
     "  --level N   plays level N of the build list (build index N) from a record that opens it\n"
-    "  --all       plays every level of the build in order as one contract, from a new record\n"
+    "  --all       plays every level of the build in order as one contract, from a new record;\n"
+    "              a lost level is played again from the lose screen, twice at most\n"
     "  --seed S    the game's random draws (default 1)\n"
     "  --seeds K   repeats the run for seeds S to S + K - 1 (default 1)\n"
     "  --assets DIR the game's assets (default assets)\n"
@@ -141,11 +142,14 @@ int main(int argc, char** argv) {
       for (int played = 0; played < session.levels(); ++played) {
         Tools::LevelResult result = bot.PlayLevel();
         PrintRow(result, runSeed);
-        if (!result.won) {
-          // A contract goes on only past a won level.
-          allWon = false;
-          break;
+        // A contract goes on only past a won level: a lost one is played again, twice at most, from
+        // the lose screen's retry as a player would.
+        for (int retry = 0; !result.won && retry < 2 && bot.Retry(); ++retry) {
+          result = bot.PlayLevel();
+          PrintRow(result, runSeed);
         }
+        allWon = allWon && result.won;
+        if (!result.won) break;
       }
     } else {
       Session probe(assets, runSeed, "");

@@ -176,11 +176,9 @@ bool PlayBot::PassMenus() {
 }
 
 bool PlayBot::Retry() {
-  if (!WaitFor(5, &PlayBot::LevelReady) && !LoseShown()) {
-    // The lose screen shows over the level; wait for it.
-    const float until = Platform::Time::time() + 5;
-    while (!LoseShown() && Platform::Time::time() < until) Step();
-  }
+  // The lose screen shows within a second of the death.
+  const float until = Platform::Time::time() + 5;
+  while (!LoseShown() && Platform::Time::time() < until) Step();
   Platform::SceneObject* lose = HudPart("HUD/Lose Screen");
   if (!lose || !lose->activeInHierarchy()) return false;
   auto* button = lose->GetComponentInChildren<Platform::Button>();
@@ -579,7 +577,13 @@ LevelResult PlayBot::PlayLevel() {
     result.framesPerSecond = wall > 0 ? _frames / wall : 0;
     return result;
   };
-  if (!PassMenus()) return finish(false, "the level did not open to play");
+  if (!PassMenus()) {
+    if (Game::LevelView::instance) {
+      result.level = Game::LevelView::instance->sceneObject().scene().buildIndex();
+      _played = Game::LevelView::instance;
+    }
+    return finish(false, LoseShown() ? "lost before the start control was tapped" : "the level did not open to play");
+  }
 
   Game::LevelView& level = *Game::LevelView::instance;
   _played = Game::LevelView::instance;
