@@ -397,7 +397,6 @@ void PlayBot::Decide() {
   FindPhases();
   const float now = Platform::Time::time();
   const Vector2 at = PlayerAt();
-  // Speed: what the configuration says until he is seen to walk faster.
   const float speed = _speed;
 
   std::vector<Plan> plans;
@@ -420,12 +419,10 @@ void PlayBot::Decide() {
     if (!watching) _watchUntil = now;
   }
 
-  Game::UI::GameHud* hud = Hud();
   Game::GameView* view = nullptr;
   if (auto* start = Platform::FindFirst<Game::GameStartBehaviour>(); start && start->Context())
     view = &start->Context()->Get<Game::GameView>();
   const bool cashInFlight = view && view->CashPool && view->CashPool->CountInstances() > 0;
-  (void)hud;
 
   _target = watching ? nullptr : ChooseTarget();
   // Ways to a goal: straight along the mesh, else through one of the level's waypoints of its own

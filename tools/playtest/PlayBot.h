@@ -120,7 +120,6 @@ class PlayBot {
   Platform::Vector2 _thumb{540, 700};
   float _stickPixels = 200;
   bool _held = false;
-  bool _pressedThisFrame = false;
 
   std::vector<Guard> _guards;
   std::vector<Platform::Vector2> _route;
@@ -128,7 +127,6 @@ class PlayBot {
   bool _standing = true;
   Guard* _target = nullptr;
   float _nextDecision = 0;
-  float _nextSample = 0;
   float _started = 0;
   float _watchUntil = 0;
   float _speed = 1;
