@@ -33,6 +33,25 @@ TEST_P(PlayBotTest, WinsTheLevelUnhurtKillingGuardsFromBehindAndCollectingTheirC
   EXPECT_LT(result.seconds, 90);
 }
 
+// A designer who sees a seed lose plays it again and sees the same loss.
+TEST(PlayBotRepeatTest, APlayRepeatsExactlyWithItsSeed) {
+  auto play = [] {
+    TestSupport::TempAssets data;
+    TestSupport::GameRun game(data.root(), "assets", 5);
+    game.Open();
+    Tools::PlayBot bot(*game.runner);
+    return bot.PlayLevel();
+  };
+  const Tools::LevelResult first = play();
+  const Tools::LevelResult again = play();
+  EXPECT_TRUE(first.won);
+  EXPECT_EQ(again.won, first.won);
+  EXPECT_EQ(again.seconds, first.seconds);
+  EXPECT_EQ(again.frames, first.frames);
+  EXPECT_EQ(again.kills, first.kills);
+  EXPECT_EQ(again.cash, first.cash);
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, PlayBotTest,
                          ::testing::Combine(::testing::Values(1, 2), ::testing::Values(1, 2, 3)),
                          [](const auto& info) {
