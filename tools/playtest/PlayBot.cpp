@@ -600,8 +600,9 @@ LevelResult PlayBot::PlayLevel() {
   if (BonusCore::instance) _speed *= 1 + BonusCore::instance->speedBonusPercent / 100;
   if (auto* capsule = level.Player->GetComponent<Platform::CapsuleCollider>()) _playerRadius = capsule->radius();
   _wallMask = Platform::LayerMask::GetMask({"Wall"});
+  // Well past the knob's reach, whatever the canvas's scale: a full push.
   if (auto* stick = dynamic_cast<Game::Player::Joystick*>(hud.Joystick.Get()))
-    _stickPixels = stick->maxRadius * 1.5f;
+    _stickPixels = stick->maxRadius * 3;
 
   _guards.clear();
   for (const auto& ref : level.Enemies) {
