@@ -5,7 +5,9 @@
 #include <string>
 
 #include "core/pool/ComponentPoolFactory.h"
+#include "effects/CameraEffect.h"
 #include "enemy/EnemyView.h"
+#include "enemy/EnemyVisualizer.h"
 #include "flow/GameModel.h"
 #include "flow/GameView.h"
 #include "flow/states/GamePlayState.h"
@@ -15,8 +17,11 @@
 #include "platform/storage/PreferencesStore.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"
+#include "player/PlantTransformation.h"
 #include "player/PlayerController.h"
+#include "player/PlayerRadar.h"
 #include "player/PlayerView.h"
+#include "player/PlayerVisualizer.h"
 #include "services/GameplayAnalytics.h"
 #include "support/GameRun.h"
 #include "support/TempAssets.h"
@@ -37,9 +42,11 @@ const Vector2 kThumb{540, 700};
 // gives the player forty health, so that he lives through a few seconds of being shot.
 class GuardsTest : public ::testing::Test {
  protected:
+  virtual std::string Record() const {
+    return R"({"MaxHealth":40,"Health":40,"World":0,"LevelProgress":0,"Level":1,"TotalLevels":10,"Cash":5})";
+  }
   void SetUp() override {
-    TestSupport::GameRun::StoreRecord(
-        data.root(), R"({"MaxHealth":40,"Health":40,"World":0,"LevelProgress":0,"Level":1,"TotalLevels":10,"Cash":5})");
+    TestSupport::GameRun::StoreRecord(data.root(), Record());
     game = std::make_unique<TestSupport::GameRun>(data.root());
     game->Open();
     game->runner->Step();
@@ -108,15 +115,15 @@ class GuardsTest : public ::testing::Test {
     return WalkUntil([=] { return target; }, [&] { return Vector2::Distance(Player().Position(), target) < 0.3f; },
                      seconds);
   }
-  static Vector2 Ahead(const Game::Enemy::EnemyView& guard, float distance) {
-    const Platform::Vector3 forward = guard.transform().forward();
-    return guard.Position() + Vector2(forward.x, forward.z) * distance;
-  }
-  // Toward the far part of the guard's cone, beyond the reach of the player's strike.
-  bool WalkIntoSight(const Platform::Ref<Game::Enemy::EnemyView>& guard) {
-    return WalkUntil([&] { return guard ? Ahead(*guard, 4.2f) : Player().Position(); },
-                     [&] { return !guard || guard->seePlayer(); }, 15) &&
-           guard;
+  // Round the patrol's west side to a spot on his line north of his round, where he sights the
+  // player at the far end of his cone as he walks north: more than the radar's reach away, and
+  // far beyond the player's strike.
+  bool WalkIntoThePatrolsSight(const Platform::Ref<Game::Enemy::EnemyView>& guard) {
+    return WalkTo({2, -5}) && WalkTo({2, 1}) &&
+           WalkUntil([] { return Vector2(6.2f, 1); },
+                     [&] { return guard->seePlayer() || Vector2::Distance(Player().Position(), {6.2f, 1}) < 0.3f; },
+                     5) &&
+           StepUntil([&] { return guard->seePlayer(); }, 15);
   }
 
   // The standing guard faces the west wall: the player comes up the middle of the level and
@@ -136,7 +143,7 @@ class GuardsTest : public ::testing::Test {
 
 TEST_F(GuardsTest, APatrolThatSeesTheWalkingPlayerStandsAndHitsHimTenTimesASecond) {
   Platform::Ref<Game::Enemy::EnemyView> guard = Guard("Patrol Guard");
-  ASSERT_TRUE(WalkIntoSight(guard)) << "walked into the patrol's cone";
+  ASSERT_TRUE(WalkIntoThePatrolsSight(guard)) << "walked into the patrol's cone";
   EXPECT_EQ(Manager().EnemiesCount(), 3);
   ASSERT_TRUE(StepUntil([&] { return Model().Health < 40; }, 0.2f)) << "shot at once";
   const int first = Model().Health;
@@ -149,16 +156,16 @@ TEST_F(GuardsTest, APatrolThatSeesTheWalkingPlayerStandsAndHitsHimTenTimesASecon
 
 TEST_F(GuardsTest, AGuardWhoLosesSightSearchesTheLastSightingThenGoesBackToHisPatrol) {
   Platform::Ref<Game::Enemy::EnemyView> guard = Guard("Patrol Guard");
-  ASSERT_TRUE(WalkIntoSight(guard));
-  // He runs for the far corner of the room beside, faster than the guard can follow.
-  bool searched = false;
+  ASSERT_TRUE(WalkIntoThePatrolsSight(guard));
+  // He runs for the far corner of the room beside, faster than the guard can follow, for half a
+  // second past the moment he is lost.
+  float searched = -1;
   ASSERT_TRUE(WalkUntil([] { return Vector2(-6, -1); },
                         [&] {
-                          searched = searched || guard->playerEscape();
-                          return Vector2::Distance(Player().Position(), {-6, -1}) < 0.3f;
+                          if (searched < 0 && guard->playerEscape()) searched = Platform::Time::time();
+                          return searched >= 0 && Platform::Time::time() - searched > 0.5f;
                         },
                         5));
-  ASSERT_TRUE(searched);
   ASSERT_TRUE(guard->playerEscape()) << "still searching";
   ASSERT_FALSE(guard->seePlayer());
   const Platform::Vector3 seenAt = guard->lastPlayerPosition();
@@ -230,6 +237,110 @@ TEST_F(GuardsTest, ClearingTheLevelWithBulletsAndCashInFlightReturnsEveryViewToI
   EXPECT_EQ(bullets.CountInstances(), 0);
   ASSERT_TRUE(StepUntil([&] { return In<Game::States::GamePlayState>() && Game::LevelView::instance; }, 5));
   EXPECT_EQ(Manager().EnemiesCount(), 3) << "the level's guards again";
+}
+
+// The patrol's cone reaches farther than the radar: a patrol who sights the player from beyond it
+// is shown from his first shot and while he sees him, and lingers two seconds after losing him.
+TEST_F(GuardsTest, APatrolWhoSightsThePlayerFromBeyondTheRadarIsShownWhileHeSeesHimAndLingers) {
+  constexpr int kHiddenLayer = 12;
+  Platform::Ref<Game::Enemy::EnemyView> guard = Guard("Patrol Guard");
+  const EnemyVisualizer& body = *guard->GetComponent<EnemyVisualizer>();
+  auto bodyLayer = [&] { return body.transform().Find("Model")->sceneObject().layer(); };
+  const float reach = Game::Player::PlayerVisualizer::instance->radar->radius + 0.4f;
+  auto distance = [&] { return Vector2::Distance(Player().Position(), guard->Position()); };
+  ASSERT_EQ(bodyLayer(), kHiddenLayer);
+  ASSERT_TRUE(WalkIntoThePatrolsSight(guard));
+  ASSERT_GT(distance(), reach) << "sighted from beyond the radar";
+  ASSERT_TRUE(StepUntil([&] { return Model().Health < 40; }, 0.2f)) << "the first shot";
+  EXPECT_TRUE(body.IsVisible());
+  EXPECT_NE(bodyLayer(), kHiddenLayer);
+  for (int frame = 0; frame < 30 && guard->seePlayer(); ++frame) {
+    game->runner->Step();
+    ASSERT_NE(bodyLayer(), kHiddenLayer) << "shown for as long as he shoots";
+  }
+
+  // The player runs toward the far corner of the room beside, out of his sight and the radar's
+  // reach, for a second past his last sighting.
+  float lost = -1;
+  ASSERT_TRUE(WalkUntil([] { return Vector2(-6, -1); },
+                        [&] {
+                          if (guard->seePlayer()) lost = -1;
+                          else if (lost < 0) lost = Platform::Time::time();
+                          return lost >= 0 && Platform::Time::time() - lost > 1;
+                        },
+                        5));
+  ASSERT_FALSE(guard->seePlayer());
+  ASSERT_GT(distance(), reach);
+  ASSERT_LT(Platform::Time::time() - lost, 1.9f);
+  bool again = false;
+  StepUntil([&] { return (again = again || guard->seePlayer()), Platform::Time::time() - lost > 1.9f; }, 2);
+  EXPECT_NE(bodyLayer(), kHiddenLayer) << "lingers";
+  StepUntil([&] { return (again = again || guard->seePlayer()), Platform::Time::time() - lost > 2.1f; }, 1);
+  ASSERT_FALSE(again) << "not seen again";
+  ASSERT_GT(distance(), reach);
+  EXPECT_EQ(bodyLayer(), kHiddenLayer) << "hidden two seconds after he lost sight";
+}
+
+// The opening strike (his arrival) has no victim: the level, walked into at once, runs at full
+// speed under the authored field of view. Only a strike that kills slows the game and zooms.
+TEST_F(GuardsTest, OnlyAStrikeWithAVictimPlaysTheKillZoom) {
+  const Game::Camera::CameraEffect& zoom = *Game::Camera::CameraEffect::instance;
+  const float fieldOfView = zoom.cam()->fieldOfView;
+  for (int frame = 0; frame < 60; ++frame) {
+    EXPECT_FALSE(zoom.killEffect());
+    EXPECT_EQ(Platform::Time::timeScale(), 1.0f);
+    EXPECT_EQ(zoom.cam()->fieldOfView, fieldOfView);
+    if (::testing::Test::HasFailure()) break;
+    game->runner->Step();
+  }
+  KillTheStandingGuard();
+  EXPECT_TRUE(zoom.killEffect());
+  EXPECT_EQ(Platform::Time::timeScale(), 0.5f);
+  EXPECT_LT(zoom.cam()->fieldOfView, fieldOfView);
+}
+
+// The same level for a player who owns the plant disguise.
+class PlantDisguiseGuardsTest : public GuardsTest {
+ protected:
+  std::string Record() const override {
+    return R"({"MaxHealth":40,"Health":40,"World":0,"LevelProgress":0,"Level":1,"TotalLevels":10,"Cash":5,)"
+           R"("Hide":true})";
+  }
+};
+
+// A strike holds him still for longer than the disguise waits; the strike is not standing still,
+// so it kills, and the disguise comes only once he stands after it.
+TEST_F(PlantDisguiseGuardsTest, AStrikeKillsTheGuardAndHisCashDropsThenStandingStillDisguisesThePlayer) {
+  Game::Player::PlantTransformation& plant = *Player().plant;
+  ASSERT_TRUE(plant.enabled()) << "the record owns the disguise";
+  // Disguised while he waits at the start; the first step ends it.
+  StepGameSeconds(0.6f);
+  ASSERT_TRUE(Player().isPlant());
+  ASSERT_TRUE(WalkTo({0, 10}));
+  Platform::Ref<Game::Enemy::EnemyView> guard = Guard("Standing Guard");
+  ASSERT_FALSE(guard->seePlayer());
+  const Vector2 at = guard->Position();
+  ASSERT_TRUE(WalkUntil([&] { return at; }, [&] { return !guard || !guard->alive(); }, 3)) << "the strike";
+  const float struck = Platform::Time::time();
+  bool disguisedInTheStrike = false;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        disguisedInTheStrike = disguisedInTheStrike || Player().isPlant();
+        return !Manager().Player()->IsStriking();
+      },
+      2));
+  EXPECT_FALSE(disguisedInTheStrike);
+  EXPECT_EQ(Manager().EnemiesCount(), 2) << "the kill";
+  EXPECT_FALSE(guard) << "his body is gone, a ragdoll in its place";
+  EXPECT_GT(View().CashPool->CountInstances(), 0) << "his cash scattered";
+  EXPECT_EQ(Label("HUD/Game Menu/Enemies/Count"), "2");
+
+  // Standing on after the strike, more than half a second: the disguise engages.
+  const float ended = Platform::Time::time();
+  // Less the frame in which the strike was seen to begin.
+  EXPECT_GE(ended - struck, 0.6f - 1.0f / 60);
+  ASSERT_TRUE(StepUntil([&] { return Player().isPlant(); }, 1));
+  EXPECT_GT(Platform::Time::time() - ended, Game::Player::PlantTransformation::kIdleDelay);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +21,8 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/render/Screen.h"
+#include "player/Joystick.h"
 #include "player/PlayerController.h"
 #include "player/PlayerView.h"
 #include "support/AnalyticsEvents.h"
@@ -25,6 +30,7 @@
 #include "support/LevelRoute.h"
 #include "support/TempAssets.h"
 #include "ui/GameHud.h"
+#include "ui/HealthBarPlayer.h"
 #include "units/GameManager.h"
 #include "units/LevelView.h"
 
@@ -35,7 +41,7 @@ using Platform::Vector2;
 // The main menu's start control and the lose screen's retry control, at the reference screen.
 const Vector2 kStart{540, 460};
 const Vector2 kRetry{540, 830};
-// Where the thumb lands, and a full stick straight up the screen (the joystick's maxRadius).
+// Where the thumb lands, and a full stick straight up the screen (beyond the joystick's maxRadius).
 const Vector2 kThumb{540, 700};
 const Vector2 kStickUp{540, 800};
 
@@ -128,7 +134,7 @@ TEST_F(LevelPlayTest, ThePlayerWalksUnderTheStickAndIdlesWhenItIsReleased) {
   StepGameSeconds(0.5f);
   const Vector2 walked = Player().Position();
   EXPECT_NEAR(walked.x, 0, 1e-3f) << "straight up the screen is straight along +Z";
-  EXPECT_GT(walked.y, start.y + 3);
+  EXPECT_GT(walked.y, start.y + 2.5f);
   EXPECT_TRUE(Player().GetComponent<Platform::Animator>()->GetCurrentStateInfo(0).IsName("Walk"));
 
   game->runner->SetPointer(false, kStickUp);
@@ -137,6 +143,41 @@ TEST_F(LevelPlayTest, ThePlayerWalksUnderTheStickAndIdlesWhenItIsReleased) {
   StepGameSeconds(0.5f);
   EXPECT_EQ(Player().Position(), stopped);
   EXPECT_TRUE(StepUntil([&] { return Player().GetComponent<Platform::Animator>()->GetCurrentStateInfo(0).IsName("Idle"); }, 1));
+}
+
+// The configured Speed is what a full push gives, and half a push half of it, whatever the size
+// of the screen the HUD is scaled to.
+TEST_F(LevelPlayTest, AFullPushWalksAtTheConfiguredSpeedAndHalfAPushAtHalfOnAnyScreen) {
+  struct Case {
+    int width, height;
+    float push;  // of the shipped maxRadius, in the HUD's reference pixels
+    float speed;
+  };
+  const Case cases[] = {{1080, 1920, 2, 5.5f}, {1080, 1920, 0.5f, 2.75f}, {540, 960, 2, 5.5f}, {540, 960, 0.5f, 2.75f}};
+  StartLevel();
+  const float maxRadius = Find("HUD/Joystick").GetComponent<Game::Player::Joystick>()->maxRadius;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", push " + std::to_string(c.push));
+    Platform::Screen::SetSize(c.width, c.height);
+    game->runner->Step();
+    const float scale = static_cast<float>(c.width) / 1080;
+    const Vector2 thumb = kThumb * scale;
+    // Straight up the screen from the start, where he faces: no turn slows him.
+    Manager().Player()->View().SetPosition({0, -7});
+    Manager().Player()->View().SetRotation(0);
+    game->runner->SetPointer(true, thumb);
+    game->runner->Step();
+    game->runner->SetPointer(true, thumb + Vector2(0, maxRadius * c.push * scale));
+    game->runner->Step();
+    const float from = Player().Position().y;
+    const float since = Platform::Time::time();
+    StepGameSeconds(0.5f);
+    const float seconds = Platform::Time::time() - since;
+    EXPECT_NEAR((Player().Position().y - from) / seconds, c.speed, 0.05f);
+    game->runner->SetPointer(false, thumb);
+    game->runner->StepFrames(2);
+  }
+  Platform::Screen::SetSize(1080, 1920);
 }
 
 TEST_F(LevelPlayTest, AtTheLiftTheLevelIsWonSavedAndTheNextLevelLoads) {
@@ -222,6 +263,66 @@ TEST_F(LevelPlayTest, ThePlayersDeathShowsTheLoseScreenSavesNothingAndRetriesThe
   EXPECT_EQ(Context().Get<Game::GameModel>().Health, 3);
   EXPECT_EQ(Context().Get<Game::GameModel>().Cash, 7);
   EXPECT_FALSE(Manager().Player()->IsDied());
+}
+
+// A record stored at 1 of 3 starts the level at full health, and both bars say so from the start.
+TEST_F(LevelPlayTest, BothHealthBarsShowTheLevelStartsRefillNotTheStoredHealth) {
+  Store(R"({"MaxHealth":3,"Health":1,"World":0,"LevelProgress":4,"Level":2,"TotalLevels":10,"Cash":7,"Progress":1})");
+  StartLevel();
+  Platform::Image& top = *Find("HUD/Game Menu/Health/Fill").GetComponent<Platform::Image>();
+  Platform::Image& overHead = *Game::UI::HealthBarPlayer::instance->filler;
+  EXPECT_EQ(Context().Get<Game::GameModel>().Health, 3);
+  EXPECT_FLOAT_EQ(top.fillAmount(), 1);
+  EXPECT_FLOAT_EQ(overHead.fillAmount(), 1);
+  Manager().Damage(*Manager().Player());
+  Game::UI::HealthBarPlayer::instance->Health();
+  EXPECT_FLOAT_EQ(top.fillAmount(), 2.0f / 3);
+  EXPECT_FLOAT_EQ(overHead.fillAmount(), 2.0f / 3);
+}
+
+// A copy of the game's assets whose first level turns its standing guard to face the player's
+// start: he is shot while the level is still opening. The record is stored at contract 2, stage 6,
+// on the first level.
+TEST_F(LevelPlayTest, ADeathWhileTheLevelOpensShowsTheLoseScreenAndKeepsTheRecordAsStored) {
+  TestSupport::TempAssets assets;
+  std::filesystem::copy("assets", assets.root(), std::filesystem::copy_options::recursive);
+  std::ifstream in(assets.root() + "/levels/level01.json");
+  std::string level((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string standing = R"("name": "Standing Guard", "position": [-4, 0, 10], "rotation": [0, 270, 0])";
+  const std::size_t at = level.find(standing);
+  ASSERT_NE(at, std::string::npos) << "the first level's standing guard has moved; update the test";
+  level.replace(at, standing.size(), R"("name": "Standing Guard", "position": [0, 0, -4], "rotation": [0, 180, 0])");
+  assets.Write("levels/level01.json", level);
+  // A slow opening, so that the once-a-second end check comes while it still runs.
+  std::ifstream configIn(assets.root() + "/resources/config.json");
+  std::string config((std::istreambuf_iterator<char>(configIn)), std::istreambuf_iterator<char>());
+  const std::size_t opening = config.find(R"("LoadGameDuration": 0.8)");
+  ASSERT_NE(opening, std::string::npos);
+  config.replace(opening, 23, R"("LoadGameDuration": 2.5)");
+  assets.Write("resources/config.json", config);
+  Store(R"({"MaxHealth":3,"Health":3,"World":1,"LevelProgress":5,"Level":1,"TotalLevels":10,"Cash":7,"Progress":1,)"
+        R"("Hide":false,"Sound":true,"Vibro":true})");
+  const std::string stored = StoredModel();
+
+  game = std::make_unique<TestSupport::GameRun>(data.root(), assets.root());
+  game->Open();
+  game->runner->Step();
+  ASSERT_TRUE(StepUntil([&] { return In<Game::States::GamePlayState>() && Shown("Transition"); }, 10));
+  ASSERT_TRUE(StepUntil([&] { return Manager().Player()->IsDied(); }, 1)) << "shot at the start";
+  ASSERT_TRUE(Shown("Transition")) << "while the level still opens";
+  ASSERT_TRUE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 2.01f));
+  StepGameSeconds(2);
+  EXPECT_TRUE(Shown("HUD/Lose Screen"));
+  EXPECT_EQ(Context().Get<Game::GameModel>().Level, 1) << "the record in play is not advanced";
+  EXPECT_EQ(StoredModel(), stored) << "nothing is saved";
+
+  Platform::Ref<Game::LevelView> lost = Game::LevelView::instance;
+  game->Tap(kRetry);
+  ASSERT_TRUE(StepUntil([&] { return !lost && In<Game::States::GamePlayState>() && Game::LevelView::instance; }, 5));
+  EXPECT_EQ(Platform::SceneManager::GetSceneAt(1).buildIndex(), 1) << "the same level again";
+  EXPECT_EQ(StoredModel(), stored);
+  EXPECT_EQ(Find("HUD/Main Menu/Contract").GetComponent<Platform::Text>()->text(), "CONTRACT 2");
+  EXPECT_EQ(Find("HUD/Main Menu/Stage").GetComponent<Platform::Text>()->text(), "STAGE 6");
 }
 
 TEST_F(LevelPlayTest, APlayerKilledWhileTheLevelFadesOutIsSentBackToTheFirstLevelAsHeWas) {
