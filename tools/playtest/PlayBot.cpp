@@ -291,6 +291,15 @@ bool PlayBot::Seen(const Guard& guard, Vector2 at, float ahead) const {
   return false;
 }
 
+bool PlayBot::Unsure(const Guard& guard, Vector2 at, float ahead) const {
+  float spread = 0;
+  const Pose pose = Predict(guard, ahead, spread);
+  constexpr float kStep = 1.5f;
+  if (Vector2::Distance(at, pose.at) > guard.length + _playerRadius + kSightMargin + spread + kStep) return false;
+  const Vector3 from(pose.at.x, 0.08f, pose.at.y);
+  return !Platform::Physics::LineCast(from, Vector3(at.x, 0.08f, at.y), _wallMask);
+}
+
 bool PlayBot::Danger(Vector2 at, float ahead, const Guard* ignore) const {
   for (const Guard& guard : _guards)
     if (guard.alive && &guard != ignore && Seen(guard, at, ahead)) return true;
@@ -332,6 +341,11 @@ float PlayBot::FirstDanger(const std::vector<Vector2>& route, float speed, float
     }
     const bool struck = strikeEnds >= 0;
     if (Danger(at, ahead, struck ? target : nullptr)) return t;
+    // Striking, he stands still for a while: a guard near him who has not been seen to repeat
+    // himself might turn or step his way, so no strike within such a guard's reach of sight.
+    if (struck)
+      for (const Guard& guard : _guards)
+        if (guard.alive && &guard != target && guard.phase < 0 && Unsure(guard, at, ahead)) return t;
     if (struck && t >= strikeEnds) return 1e9f;
     if (arrived >= 0 && t >= arrived + standAfter) return 1e9f;
   }
@@ -675,7 +689,14 @@ LevelResult PlayBot::PlayLevel() {
       _runner.SetPointer(false, _thumb);
       return finish(false, "gave up");
     }
-    if (model->Health < health) health = model->Health;
+    if (model->Health < health) {
+      health = model->Health;
+      // Diagnostics only (the game's own verdict, not something the bot plans from): who saw him.
+      if (_options.trace)
+        for (const Guard& guard : _guards)
+          if (guard.alive && guard.view->seePlayer())
+            std::fprintf(stderr, "%7.2f hit: g%d sees him\n", now, static_cast<int>(&guard - _guards.data()));
+    }
     const int killed = startEnemies - manager.EnemiesCount();
     if (killed > kills) {
       kills = killed;

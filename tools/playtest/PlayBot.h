@@ -36,7 +36,7 @@ struct BotOptions {
   // Seconds ahead that a way must be clear of every cone.
   float horizon = 2.4f;
   // Longest watch of the guards at the start of a level before setting off.
-  float watchSeconds = 12;
+  float watchSeconds = 24;
   // Game seconds after which the level counts as lost.
   float giveUpSeconds = 240;
   // Whether to hunt the guards (from behind) before making for the lift.
@@ -106,6 +106,8 @@ class PlayBot {
   Pose Predict(const Guard& guard, float ahead, float& spread) const;
   bool Seen(const Guard& guard, Platform::Vector2 at, float ahead) const;
   bool Danger(Platform::Vector2 at, float ahead, const Guard* ignore) const;
+  // Whether a guard whose round is not known yet could see `at` by turning.
+  bool Unsure(const Guard& guard, Platform::Vector2 at, float ahead) const;
   float FirstDanger(const std::vector<Platform::Vector2>& route, float speed, float standAfter, const Guard* target,
                     float reach) const;
   std::vector<Platform::Vector2> Route(Platform::Vector2 from, Platform::Vector2 to) const;
