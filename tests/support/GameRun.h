@@ -31,13 +31,15 @@ inline void AddGameServices(Platform::Engine& engine, bool localSdk = true) {
 }
 
 // The game as the app runs it, headless on a simulated clock at 60 frames a second, with a user
-// data folder of its own that outlives the run (so a test can start the game again on it).
+// data folder of its own that outlives the run (so a test can start the game again on it); `seed`
+// varies the game's random draws.
 class GameRun {
  public:
-  explicit GameRun(const std::string& dataDir, const std::string& assetsRoot = "assets") {
+  explicit GameRun(const std::string& dataDir, const std::string& assetsRoot = "assets", uint64_t seed = 1) {
     Platform::Screen::SetSize(1080, 1920);
     Platform::HeadlessRunner::Options options;
     options.assetsRoot = assetsRoot;
+    options.seed = seed;
     options.dataDir = dataDir;
     runner = std::make_unique<Platform::HeadlessRunner>(options);
     AddGameServices(runner->engine());
