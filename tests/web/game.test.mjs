@@ -1,0 +1,60 @@
+// The web build as a phone player meets it, in headless Chromium: the page loads, a touch on the
+// start control starts the level, dragging the stick walks the player, and after a reload the
+// record saved in browser storage is there before anything is touched.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { launch, openPhone, report, waitInteractive, waitReport, drag, serve } from './browser.mjs';
+
+const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1]);
+
+test('a phone player taps start, walks with the stick and finds the record after a reload', async (t) => {
+  const server = await serve(0);
+  const browser = await launch();
+  t.after(async () => {
+    await browser.close();
+    server.close();
+  });
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const { page, problems } = await openPhone(browser, { width: 360, height: 640, scale: 3 });
+
+  await page.goto(url);
+  const interactiveMs = await waitInteractive(page);
+  const fresh = await report(page);
+  assert.deepEqual(fresh.screen, [1080, 1920], 'the canvas is the phone screen in device pixels');
+  assert.equal(fresh.record, undefined, 'a new browser profile has no record');
+  assert.ok(fresh.startControl, 'the main menu shows its start control');
+
+  // One tap, as a finger gives it.
+  await page.touchscreen.tap(fresh.startControl[0], fresh.startControl[1]);
+  const playing = await waitReport(page, (r) => r.gameState === 'GamePlayState' && r.player && r.hudShown.includes('Joystick'),
+    'the level after the tap on start');
+
+  // The stick: a finger down in the lower half, pushed up and held.
+  const startAt = playing.player.position;
+  let held = null;
+  await drag(page, { x: 180, y: 480 }, { x: 180, y: 400 }, {
+    holdMs: 1200,
+    onHold: async () => { held = await report(page); },
+  });
+  const walked = await report(page);
+  assert.ok(distance(walked.player.position, startAt) > 0.5,
+    `the player walks with the stick: from ${startAt} to ${walked.player.position}`);
+
+  // Frames a second while walking: frames counted over two seconds of the page's own time.
+  const a = await page.evaluate(() => ({ frames: window.quietContract.report().frames, at: performance.now() }));
+  await page.waitForTimeout(2000);
+  const b = await page.evaluate(() => ({ frames: window.quietContract.report().frames, at: performance.now() }));
+  const fps = ((b.frames - a.frames) * 1000) / (b.at - a.at);
+
+  const saved = await waitReport(page, (r) => r.record && r.storageSettled, 'the record copied to browser storage');
+  assert.equal(saved.storageFailedCopies, 0);
+
+  await page.reload();
+  await waitInteractive(page);
+  const reloaded = await report(page);
+  assert.deepEqual(reloaded.record, saved.record, 'the record survives the reload');
+  assert.deepEqual(problems, [], 'the page logs no errors');
+
+  console.log(`web: first interactive frame ${Math.round(interactiveMs)} ms after the page started; ` +
+              `${fps.toFixed(1)} frames a second walking (SwiftShader, 1080x1920); stick held at ${held?.player?.position}`);
+});

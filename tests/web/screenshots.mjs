@@ -1,0 +1,28 @@
+// Pictures of the web build in headless Chromium at phone sizes, for the README:
+// docs/web-1080x1920.png and docs/web-720x1280.png, the level a few steps after the start.
+// Run after scripts/web: node tests/web/screenshots.mjs
+import { join, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launch, openPhone, report, waitInteractive, waitReport, drag, serve } from './browser.mjs';
+
+const docs = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'docs');
+const server = await serve(0);
+const browser = await launch();
+try {
+  for (const [scale, name] of [[3, 'web-1080x1920.png'], [2, 'web-720x1280.png']]) {
+    const { page, context } = await openPhone(browser, { width: 360, height: 640, scale });
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await waitInteractive(page);
+    const menu = await report(page);
+    await page.touchscreen.tap(menu.startControl[0], menu.startControl[1]);
+    await waitReport(page, (r) => r.gameState === 'GamePlayState' && r.hudShown.includes('Joystick'), 'the level');
+    await drag(page, { x: 180, y: 480 }, { x: 180, y: 420 }, { holdMs: 900 });
+    await page.waitForTimeout(300);
+    await page.screenshot({ path: join(docs, name) });
+    console.log(`${name}: ${JSON.stringify((await report(page)).screen)}`);
+    await context.close();
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
