@@ -3,6 +3,7 @@
 // being hidden pauses the game through the SDK, as the phone platforms' own SDKs do.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -24,8 +25,12 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Reachability.h"
+#include "platform/analytics/AnalyticsQueue.h"
 #include "platform/storage/PreferencesStore.h"
+#include "platform/storage/StorageFile.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "ui/GameHud.h"
 
 using namespace Platform;
@@ -73,10 +78,36 @@ void PageLeaving() {
   WebStorage::Sync();
 }
 
-// The main menu"s start control shows: the first frame a player can act on.
-bool MenuShown() {
+// The control a player acts on first: the main menu's start control, or on a new contract the
+// bonus choice's first card. Null while neither shows.
+RectTransform* FirstControl(const char*& name) {
   Game::UI::GameHud* hud = Game::UI::GameHud::instance.Get();
-  return hud && hud->mainMenu && hud->mainMenu->activeInHierarchy();
+  if (!hud) return nullptr;
+  if (hud->mainMenu && hud->mainMenu->activeInHierarchy()) {
+    name = "start";
+    Transform* start = hud->mainMenu->transform().Find("Start");
+    return start ? start->sceneObject().GetComponent<RectTransform>() : nullptr;
+  }
+  if (hud->bonusMenu && hud->bonusMenu->activeInHierarchy()) {
+    name = "card";
+    auto* card = hud->bonusMenu->GetComponentInChildren<Button>();
+    return card ? card->GetComponent<RectTransform>() : nullptr;
+  }
+  return nullptr;
+}
+
+// The first control shows and a tap on its centre reaches it (the scene's opening fade no longer
+// covers it).
+bool FirstControlTakesTaps() {
+  const char* name = nullptr;
+  RectTransform* control = FirstControl(name);
+  UiSystem* ui = game->engine->FindSubsystem<UiSystem>();
+  if (!control || !ui) return false;
+  const Rect area = control->ScreenRect();
+  Button* button = ui->ButtonAt(Vector2(area.x + area.width * 0.5f, area.y + area.height * 0.5f));
+  for (Transform* at = button ? &button->transform() : nullptr; at; at = at->parent())
+    if (at == &control->transform()) return true;
+  return false;
 }
 
 void Frame() {
@@ -92,7 +123,7 @@ void Frame() {
   game->window->DrawableSize(width, height);
   Screen::SetSize(width, height);
   game->engine->Step();
-  if (MenuShown()) WebPage::MarkInteractive();
+  if (FirstControlTakesTaps()) WebPage::MarkInteractive();
 }
 
 void Start() {
@@ -134,21 +165,27 @@ void Start() {
 
 }  // namespace
 
-// For the page and its test: the app"s report, and where the start control is on the page.
+// For the page and its test: the app's report, the stored files, and where the control to tap
+// is on the page.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* qc_report() {
   if (!game || !game->engine) return "{}";
   Json report = BuildAppReport(*game->engine, *game->render, false);
-  if (MenuShown()) {
-    if (Transform* start = Game::UI::GameHud::instance->mainMenu->transform().Find("Start")) {
-      if (auto* rect = start->sceneObject().GetComponent<RectTransform>()) {
-        // Screen pixels from the bottom-left to the page"s CSS pixels from the top-left.
-        const Rect area = rect->ScreenRect();
-        const double ratio = EM_ASM_DOUBLE({ return Module["canvas"].width / Module["canvas"].clientWidth; });
-        report["startControl"] = {(area.x + area.width * 0.5) / ratio,
-                                  (Screen::height() - (area.y + area.height * 0.5)) / ratio};
-      }
-    }
+  const char* name = nullptr;
+  if (RectTransform* control = FirstControl(name)) {
+    // Screen pixels from the bottom-left to the page's CSS pixels from the top-left.
+    const Rect area = control->ScreenRect();
+    const double ratio = EM_ASM_DOUBLE({ return Module["canvas"].width / Module["canvas"].clientWidth; });
+    report["control"] = {{"name", name},
+                         {"at", {(area.x + area.width * 0.5) / ratio, (Screen::height() - (area.y + area.height * 0.5)) / ratio}}};
   }
+  // What the user data folder holds now: the stored preferences and the analytics events queued.
+  std::string text, error;
+  if (ReadStorageFile(StoragePath(kUserData, PreferencesStore::kFileName), text, error) == StorageRead::Done) {
+    Json stored = Json::parse(text, nullptr, false);
+    if (!stored.is_discarded()) report["storedPreferences"] = stored;
+  }
+  if (ReadStorageFile(StoragePath(kUserData, AnalyticsQueue::kFileName), text, error) == StorageRead::Done)
+    report["storedEvents"] = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   report["storageSettled"] = WebStorage::settled();
   report["storageFailedCopies"] = WebStorage::failedCopies();
   game->report = report.dump();

@@ -1,5 +1,5 @@
-// The web build as a phone player meets it, in headless Chromium: the page loads, a touch on the
-// start control starts the level, dragging the stick walks the player, and after a reload the
+// The web build as a phone player meets it, in headless Chromium: the page loads, touches on a
+// bonus card and the start control start the level, dragging the stick walks the player, and after a reload the
 // record saved in browser storage is there before anything is touched.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -21,11 +21,14 @@ test('a phone player taps start, walks with the stick and finds the record after
   const interactiveMs = await waitInteractive(page);
   const fresh = await report(page);
   assert.deepEqual(fresh.screen, [1080, 1920], 'the canvas is the phone screen in device pixels');
-  assert.equal(fresh.record, undefined, 'a new browser profile has no record');
-  assert.ok(fresh.startControl, 'the main menu shows its start control');
+  assert.equal(fresh.storedPreferences?.gamesPlayedSaveName, undefined, 'a new browser profile has played no game');
 
-  // One tap, as a finger gives it.
-  await page.touchscreen.tap(fresh.startControl[0], fresh.startControl[1]);
+  // A new contract opens on the bonus choice: a tap on its first card gives the main menu, and a
+  // tap on start the level, each a finger's tap.
+  assert.equal(fresh.control?.name, 'card', 'the first thing to tap is a bonus card');
+  await page.touchscreen.tap(...fresh.control.at);
+  const menu = await waitReport(page, (r) => r.control?.name === 'start', 'the main menu after the card');
+  await page.touchscreen.tap(...menu.control.at);
   const playing = await waitReport(page, (r) => r.gameState === 'GamePlayState' && r.player && r.hudShown.includes('Joystick'),
     'the level after the tap on start');
 
@@ -48,11 +51,15 @@ test('a phone player taps start, walks with the stick and finds the record after
 
   const saved = await waitReport(page, (r) => r.record && r.storageSettled, 'the record copied to browser storage');
   assert.equal(saved.storageFailedCopies, 0);
+  assert.equal(saved.storedPreferences.gamesPlayedSaveName, 1, 'the started level is counted in the stored preferences');
+  assert.ok(saved.storedEvents >= 1, 'the level start waits in the analytics queue');
 
   await page.reload();
   await waitInteractive(page);
   const reloaded = await report(page);
   assert.deepEqual(reloaded.record, saved.record, 'the record survives the reload');
+  assert.equal(reloaded.storedPreferences.gamesPlayedSaveName, 1, 'so does the count of games played');
+  assert.ok(reloaded.storedEvents >= saved.storedEvents, 'and the queued analytics events');
   assert.deepEqual(problems, [], 'the page logs no errors');
 
   console.log(`web: first interactive frame ${Math.round(interactiveMs)} ms after the page started; ` +

@@ -13,8 +13,10 @@ try {
     const { page, context } = await openPhone(browser, { width: 360, height: 640, scale });
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
     await waitInteractive(page);
-    const menu = await report(page);
-    await page.touchscreen.tap(menu.startControl[0], menu.startControl[1]);
+    const card = await report(page);
+    await page.touchscreen.tap(...card.control.at);
+    const menu = await waitReport(page, (r) => r.control?.name === 'start', 'the main menu');
+    await page.touchscreen.tap(...menu.control.at);
     await waitReport(page, (r) => r.gameState === 'GamePlayState' && r.hudShown.includes('Joystick'), 'the level');
     await drag(page, { x: 180, y: 480 }, { x: 180, y: 420 }, { holdMs: 900 });
     await page.waitForTimeout(300);
