@@ -29,7 +29,7 @@ test('a phone player taps start, walks with the stick and finds the record after
   await page.touchscreen.tap(...fresh.control.at);
   const menu = await waitReport(page, (r) => r.control?.name === 'start', 'the main menu after the card');
   await page.touchscreen.tap(...menu.control.at);
-  const playing = await waitReport(page, (r) => r.gameState === 'GamePlayState' && r.player && r.hudShown.includes('Joystick'),
+  const playing = await waitReport(page, (r) => r.gameState === 'GamePlayState' && r.player && r.hudShown.includes('Game Menu'),
     'the level after the tap on start');
 
   // The stick: a finger down in the lower half, pushed up and held.

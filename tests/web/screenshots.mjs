@@ -1,5 +1,5 @@
 // Pictures of the web build in headless Chromium at phone sizes, for the README:
-// docs/web-1080x1920.png and docs/web-720x1280.png, the level a few steps after the start.
+// docs/web-1080x1920.png and docs/web-720x1280.png, the level a step after the start.
 // Run after scripts/web: node tests/web/screenshots.mjs
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -17,9 +17,10 @@ try {
     await page.touchscreen.tap(...card.control.at);
     const menu = await waitReport(page, (r) => r.control?.name === 'start', 'the main menu');
     await page.touchscreen.tap(...menu.control.at);
-    await waitReport(page, (r) => r.gameState === 'GamePlayState' && r.hudShown.includes('Joystick'), 'the level');
-    await drag(page, { x: 180, y: 480 }, { x: 180, y: 420 }, { holdMs: 900 });
-    await page.waitForTimeout(300);
+    await waitReport(page, (r) => r.gameState === 'GamePlayState' && r.hudShown.includes('Game Menu'), 'the level');
+    // A short step to the right, then a moment for the camera to catch up with the player.
+    await drag(page, { x: 180, y: 480 }, { x: 230, y: 470 }, { steps: 3 });
+    await page.waitForTimeout(1500);
     await page.screenshot({ path: join(docs, name) });
     console.log(`${name}: ${JSON.stringify((await report(page)).screen)}`);
     await context.close();
