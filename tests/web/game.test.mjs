@@ -1,13 +1,14 @@
 // The web build as a phone player meets it, in headless Chromium: the page loads, touches on a
 // bonus card and the start control start the level, dragging the stick walks the player, and after a reload the
-// record saved in browser storage is there before anything is touched.
+// record saved in browser storage is there before anything is touched. Turning the phone, hiding
+// the page and a copy to storage that the browser refuses are met on the way.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, openPhone, report, waitInteractive, waitReport, drag, serve } from './browser.mjs';
 
 const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1]);
 
-test('a phone player taps start, walks with the stick and finds the record after a reload', async (t) => {
+test('a phone player taps in, walks with the stick, turns the phone, leaves and returns, and finds the record after a reload', async (t) => {
   const server = await serve(0);
   const browser = await launch();
   t.after(async () => {
@@ -32,27 +33,64 @@ test('a phone player taps start, walks with the stick and finds the record after
   const playing = await waitReport(page, (r) => r.gameState === 'GamePlayState' && r.player && r.hudShown.includes('Game Menu'),
     'the level after the tap on start');
 
-  // The stick: a finger down in the lower half, pushed up and held.
+  // The stick: a finger down in the lower half, pushed up and held until the player has walked
+  // (however slowly this machine draws frames).
   const startAt = playing.player.position;
-  let held = null;
-  await drag(page, { x: 180, y: 480 }, { x: 180, y: 400 }, {
-    holdMs: 1200,
-    onHold: async () => { held = await report(page); },
+  let walked = null;
+  await drag(page, { x: 180, y: 480 }, { x: 180, y: 440 }, {
+    onHold: async () => {
+      walked = await waitReport(page, (r) => distance(r.player.position, startAt) > 0.5, 'the player walking with the stick held');
+    },
   });
-  const walked = await report(page);
-  assert.ok(distance(walked.player.position, startAt) > 0.5,
-    `the player walks with the stick: from ${startAt} to ${walked.player.position}`);
+  assert.ok(walked.player.position[1] > startAt[1], `pushed up, the player walks up the screen: from ${startAt} to ${walked.player.position}`);
 
-  // Frames a second while walking: frames counted over two seconds of the page's own time.
+  // Frames a second: frames counted over two seconds of the page's own time.
   const a = await page.evaluate(() => ({ frames: window.quietContract.report().frames, at: performance.now() }));
   await page.waitForTimeout(2000);
   const b = await page.evaluate(() => ({ frames: window.quietContract.report().frames, at: performance.now() }));
   const fps = ((b.frames - a.frames) * 1000) / (b.at - a.at);
 
+  // Turned to landscape and back, the canvas follows the page at the device's pixel ratio.
+  await page.setViewportSize({ width: 640, height: 360 });
+  await waitReport(page, (r) => r.screen[0] === 1920 && r.screen[1] === 1080, 'the screen in landscape');
+  await page.setViewportSize({ width: 360, height: 640 });
+  await waitReport(page, (r) => r.screen[0] === 1080 && r.screen[1] === 1920, 'the screen back in portrait');
+
+  // Hidden (another tab, the phone locked), the game stands still; shown again, it goes on.
+  const setHidden = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  const hiddenAt = await report(page);
+  await page.waitForTimeout(1000);
+  assert.equal((await report(page)).gameTime, hiddenAt.gameTime, 'no game time passes while the page is hidden');
+  await setHidden(false);
+  await waitReport(page, (r) => r.gameTime > hiddenAt.gameTime, 'the game going on once shown');
+
   const saved = await waitReport(page, (r) => r.record && r.storageSettled, 'the record copied to browser storage');
   assert.equal(saved.storageFailedCopies, 0);
   assert.equal(saved.storedPreferences.gamesPlayedSaveName, 1, 'the started level is counted in the stored preferences');
   assert.ok(saved.storedEvents >= 1, 'the level start waits in the analytics queue');
+
+  // A copy the browser refuses (here once, as a full disk would) is logged and tried again until
+  // it succeeds; hiding the page asks for a copy.
+  await page.evaluate(() => {
+    const transaction = IDBDatabase.prototype.transaction;
+    let refusals = 1;
+    IDBDatabase.prototype.transaction = function (...args) {
+      if (refusals-- > 0) throw new DOMException('refused once by the test', 'QuotaExceededError');
+      return transaction.apply(this, args);
+    };
+  });
+  await setHidden(true);
+  await setHidden(false);
+  const retried = await waitReport(page, (r) => r.storageFailedCopies === 1 && r.storageSettled, 'the refused copy tried again');
+  assert.deepEqual(retried.storedPreferences, saved.storedPreferences);
+  const refusal = problems.findIndex((p) => p.includes('browser storage: copy failed'));
+  assert.ok(refusal >= 0, `the refused copy is logged: ${problems}`);
+  problems.splice(refusal, 1);
 
   await page.reload();
   await waitInteractive(page);
@@ -63,5 +101,5 @@ test('a phone player taps start, walks with the stick and finds the record after
   assert.deepEqual(problems, [], 'the page logs no errors');
 
   console.log(`web: first interactive frame ${Math.round(interactiveMs)} ms after the page started; ` +
-              `${fps.toFixed(1)} frames a second walking (SwiftShader, 1080x1920); stick held at ${held?.player?.position}`);
+              `${fps.toFixed(1)} frames a second after the walk (SwiftShader, 1080x1920)`);
 });
