@@ -1,6 +1,5 @@
 // The desktop game. A portrait window by default; on tools' demand headless (null renderer,
 // simulated clock) or offscreen (a screenshot of the last frame). See --help.
-#include <cxxabi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,21 +11,11 @@
 
 #include "AppReport.h"
 #include "TestScene.h"
-#include "enemy/EnemyView.h"
-#include "enemy/EnemyVisualizer.h"
 #include "flow/GameInstaller.h"
-#include "flow/GameModel.h"
-#include "flow/GameStartBehaviour.h"
-#include "flow/states/GameStateManager.h"
-#include "platform/scene/World.h"
 #include "platform/sdk/LocalSocialSdk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
-#include "player/PlayerController.h"
-#include "player/PlayerView.h"
 #include "ui/GameHud.h"
-#include "units/GameManager.h"
-#include "units/LevelView.h"
 #include "platform/app/AppOptions.h"
 #include "platform/services/Haptics.h"
 #include "platform/app/PausableClock.h"

@@ -50,6 +50,7 @@ struct WebGame {
   std::unique_ptr<PointerRouter> router;
   WebHaptics haptics;
   std::string report;
+  bool interactive = false;  // a frame has shown a control that takes taps
 };
 
 WebGame* game = nullptr;
@@ -123,7 +124,10 @@ void Frame() {
   game->window->DrawableSize(width, height);
   Screen::SetSize(width, height);
   game->engine->Step();
-  if (FirstControlTakesTaps()) WebPage::MarkInteractive();
+  if (!game->interactive && FirstControlTakesTaps()) {
+    game->interactive = true;
+    WebPage::MarkInteractive();
+  }
 }
 
 void Start() {
