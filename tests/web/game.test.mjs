@@ -71,7 +71,7 @@ test('a phone player taps in, walks with the stick, turns the phone, leaves and 
 
   const saved = await waitReport(page, (r) => r.record && r.storageSettled, 'the record copied to browser storage');
   assert.equal(saved.storageFailedCopies, 0);
-  assert.equal(saved.storedPreferences.gamesPlayedSaveName, 1, 'the started level is counted in the stored preferences');
+  assert.equal(saved.storedPreferences.gamesPlayedSaveName, 1, 'hiding the page stored what the game kept pending: the count of games played');
   assert.ok(saved.storedEvents >= 1, 'the level start waits in the analytics queue');
 
   // A copy the browser refuses (here once, as a full disk would) is logged and tried again until
