@@ -33,16 +33,20 @@ test('a phone player taps in, walks with the stick, turns the phone, leaves and 
   const playing = await waitReport(page, (r) => r.gameState === 'GamePlayState' && r.player && r.hudShown.includes('Game Menu'),
     'the level after the tap on start');
 
-  // The stick: a finger down in the lower half, pushed up and held until the player has walked
-  // (however slowly this machine draws frames).
+  // The stick: a finger down in the lower half, pushed a little to the right and held until the
+  // player has walked (however slowly this machine draws frames). A small push walks slowly, and
+  // to the right the room's wall is near: at a few frames a second a full push up would carry him
+  // into the lift and on to the next level between two looks.
   const startAt = playing.player.position;
   let walked = null;
-  await drag(page, { x: 180, y: 480 }, { x: 180, y: 440 }, {
+  await drag(page, { x: 180, y: 480 }, { x: 192, y: 480 }, {
+    steps: 4,
     onHold: async () => {
       walked = await waitReport(page, (r) => distance(r.player.position, startAt) > 0.5, 'the player walking with the stick held');
     },
   });
-  assert.ok(walked.player.position[1] > startAt[1], `pushed up, the player walks up the screen: from ${startAt} to ${walked.player.position}`);
+  assert.ok(walked.player.position[0] > startAt[0], `pushed right, the player walks right: from ${startAt} to ${walked.player.position}`);
+  assert.equal(walked.scenes.at(-1).name, playing.scenes.at(-1).name, 'in the same level');
 
   // Frames a second: frames counted over two seconds of the page's own time.
   const a = await page.evaluate(() => ({ frames: window.quietContract.report().frames, at: performance.now() }));
