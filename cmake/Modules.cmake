@@ -4,6 +4,13 @@ function(qc_module name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   set(dir ${PROJECT_SOURCE_DIR}/src/${name})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  # The browser's side of the platform is built for the web only.
+  if(NOT EMSCRIPTEN)
+    list(FILTER sources EXCLUDE REGEX "/platform/app/web/")
+  else()
+    # A browser draws into its page's canvas only: no offscreen EGL display.
+    list(FILTER sources EXCLUDE REGEX "/platform/render/gl/EglOffscreenTarget.cpp$")
+  endif()
   if(sources)
     add_library(qc_${name} STATIC ${sources})
     target_include_directories(qc_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -12,6 +12,12 @@ namespace Platform {
 
 namespace {
 
+StorageChangeListener changeListener = nullptr;
+
+void Changed() {
+  if (changeListener) changeListener();
+}
+
 // Reads errno first, before building the message can disturb it.
 std::string Fault(const std::string& path, const char* doing) {
   int code = errno;
@@ -128,6 +134,7 @@ bool WriteStorageFileAtomically(const std::string& path, std::string_view text, 
     ::unlink(temp.c_str());
     return false;
   }
+  Changed();
   return SyncFolder(path, error);
 }
 
@@ -143,8 +150,12 @@ bool AppendStorageFile(const std::string& path, std::string_view text, std::stri
     error = Fault(path, "close");
     ok = false;
   }
+  // Even a failed append may have left part of the text.
+  Changed();
   return ok;
 }
+
+void SetStorageChangeListener(StorageChangeListener listener) { changeListener = listener; }
 
 bool StorageFileExists(const std::string& path) {
   struct stat info;
@@ -152,13 +163,20 @@ bool StorageFileExists(const std::string& path) {
 }
 
 bool RenameStorageFile(const std::string& from, const std::string& to, std::string& error) {
-  if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  if (::rename(from.c_str(), to.c_str()) == 0) {
+    Changed();
+    return true;
+  }
   error = Fault(from, "rename") + " (to " + to + ")";
   return false;
 }
 
 bool RemoveStorageFile(const std::string& path, std::string& error) {
-  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+  if (::unlink(path.c_str()) == 0) {
+    Changed();
+    return true;
+  }
+  if (errno == ENOENT) return true;
   error = Fault(path, "remove");
   return false;
 }

@@ -36,4 +36,10 @@ bool StorageFileExists(const std::string& path);
 bool RenameStorageFile(const std::string& from, const std::string& to, std::string& error);
 bool RemoveStorageFile(const std::string& path, std::string& error);
 
+// Told after each change the functions above make (a file replaced, appended to, renamed or
+// removed), so a platform whose files live in memory can copy them to lasting storage (the web
+// build's browser storage). None by default.
+using StorageChangeListener = void (*)();
+void SetStorageChangeListener(StorageChangeListener listener);
+
 }  // namespace Platform
