@@ -65,7 +65,134 @@ def level02():
     return m
 
 
-LEVELS = {1: level01, 2: level02}
+def level03():
+    """Patrols: two walk legs the player must slip past or cut off; a standing guard to hunt."""
+    m = Map(16, 26, -8, 16)
+    m.fill(-7, -9, 7, 16)
+    shell(m, -7, -9, 7, 15, lift_x=4)
+    m.box(-3, 2.7, 7, 3.3)
+    m.point("player", 2, -7, "Player")
+    m.point("guard", -5, -5, "West Patrol", 0, waypoints="West Leg")
+    m.route("West Leg", [(-5, 1), (-5, -5)])
+    m.point("guard", -5, 11, "North Patrol", 90, waypoints="North Leg")
+    m.route("North Leg", [(5, 11), (-5, 11)])
+    m.point("guard", 6, -1, "Corner Guard", 270)
+    m.point("guard", -6, 13.5, "Crate Guard", 180)
+    m.point("crate", 5.8, -7.6)
+    m.rect("crate", 5.0, -7.8, 0.8, 0.8, heading=15, height=0.8, radius=0.55)
+    m.point("desk", -1.5, -2.5)
+    m.point("plant", -6.2, 4.2)
+    m.point("pillar", 1.0, 7.5)
+    m.rect("desk", 6.0, 8.0, 1.2, 2.4)
+    m.point("lift", 4, 15.4, "Lift")
+    return m
+
+
+def level04():
+    """Routine turners: each watches a way, turns a quarter away and back; go while he looks away."""
+    m = Map(14, 28, -7, 18)
+    m.fill(-6, -9, 6, 18, "tile")
+    m.fill(-6, 8, 6, 18, "wood")
+    shell(m, -6, -9, 6, 17, lift_x=-3)
+    m.box(-6, -0.3, 2, 0.3)
+    m.box(-2, 7.7, 6, 8.3)
+    m.point("player", 0, -7, "Player")
+    m.point("guard", 4, 4, "Gate Turner", 180, routine="guard_turn")
+    m.point("guard", -4.5, 6.5, "Desk Turner", 180, routine="guard_turn")
+    m.point("guard", -3, 14, "Lift Turner", 180, routine="guard_turn")
+    m.point("guard", 4, 14, "Back Turner", 90, routine="guard_turn")
+    m.point("guard", -4.5, -4, "Door Guard", 0)
+    m.point("crate", 4.8, -7.5)
+    m.point("desk", -4.4, 4.0)
+    m.point("plant", 5.2, 10.0)
+    m.point("pillar", 1.0, 12.0)
+    m.point("lift", -3, 17.4, "Lift")
+    return m
+
+
+def level05():
+    """Pairs: guards who face each other cover each other's backs; come at a pair from the side."""
+    m = Map(16, 26, -8, 16)
+    m.fill(-7, -9, 7, 16)
+    m.fill(-7, 3, 7, 16, "carpet")
+    shell(m, -7, -9, 7, 15, lift_x=0)
+    m.box(-7, 2.7, -2, 3.3)
+    m.box(2, 2.7, 7, 3.3)
+    m.point("player", 4, -7, "Player")
+    m.point("guard", -3, -2, "South West", 90)
+    m.point("guard", 1, -2, "South East", 270)
+    m.point("guard", -3, 11, "Lift West", 90)
+    m.point("guard", 3.5, 10.5, "Lift East", 270)
+    m.point("guard", 5.5, 7, "Sentry", 180)
+    m.point("guard", -5.5, -7, "Watcher", 0)
+    m.point("desk", -1, -6.5)
+    m.point("crate", 6, -3)
+    m.point("plant", -6, 7)
+    m.point("pillar", 0, 7)
+    m.rect("desk", 5.5, 13.5, 2.0, 1.0)
+    m.point("lift", 0, 15.4, "Lift")
+    return m
+
+
+def level06():
+    """Snipers: they turn to where they last saw the player and fire pooled bullets; keep out of reach."""
+    m = Map(18, 28, -9, 18)
+    m.fill(-8, -9, 8, 18, "concrete")
+    shell(m, -8, -9, 8, 17, lift_x=5)
+    m.box(-8, 0.7, 3, 1.3)
+    m.box(-3, 8.7, 8, 9.3)
+    m.point("player", -5, -7, "Player")
+    m.point("guard", -3, -1, "South Sniper", 71.6, routine="guard_sniper")
+    m.point("guard", 0, 5, "Gap Sniper", 180, routine="guard_sniper")
+    m.point("guard", -6, 16, "North Sniper", 159.4, routine="guard_sniper")
+    m.point("guard", -1, 16, "Lift Sniper", 176.4, routine="guard_sniper")
+    m.point("guard", 7, -4, "Store Guard", 0)
+    m.point("guard", 6.5, 5, "Desk Guard", 90)
+    m.point("crate", -1, -7.5)
+    m.point("crate", 0.2, -7.8)
+    m.point("desk", -6, 4.5)
+    m.point("pillar", 2, 12.5)
+    m.point("plant", 7, 15.5)
+    m.point("lift", 5, 17.4, "Lift")
+    return m
+
+
+def level07():
+    """Rooms that need the radar: guards behind walls show only as footprints until the player is near."""
+    m = Map(18, 30, -9, 20)
+    m.fill(-8, -9, 8, 20, "tile")
+    m.fill(-8, -3, -2, 15, "carpet")
+    m.fill(2, -3, 8, 15, "carpet")
+    shell(m, -8, -9, 8, 19, lift_x=-4)
+    for x0, x1 in ((-2.1, -1.5), (1.5, 2.1)):
+        m.box(x0, -3, x1, 2)
+        m.box(x0, 4, x1, 10)
+        m.box(x0, 12, x1, 15)
+    m.box(-8, 6.7, -2.1, 7.3)
+    m.box(2.1, 6.7, 6, 7.3)
+    m.box(-8, -3.6, -2.1, -3)
+    m.box(2.1, -3.6, 8, -3)
+    m.box(-8, 15, -2.1, 15.6)
+    m.box(2.1, 15, 5, 15.6)
+    m.box(7, 15, 8, 15.6)
+    m.point("player", 0, -7, "Player")
+    m.point("guard", 0, 12.5, "Hall Guard", 180)
+    m.point("guard", 4.5, 0, "Lower East Guard", 180)
+    m.point("guard", 4, 11, "Upper East Guard", 270)
+    m.point("guard", -5, 1, "Lower West Guard", 90)
+    m.point("guard", -5, 11, "Upper West Guard", 0)
+    m.point("guard", 0, 6, "Corridor Guard", 0)
+    m.point("guard", -6.5, 17.5, "Lift Guard", 180)
+    m.point("desk", 6, -1.5)
+    m.point("crate", -6.5, 4.5)
+    m.point("plant", 7, 13.5)
+    m.point("pillar", 5, 17.5)
+    m.point("crate", -7, 9)
+    m.point("lift", -4, 19.4, "Lift")
+    return m
+
+
+LEVELS = {1: level01, 2: level02, 3: level03, 4: level04, 5: level05, 6: level06, 7: level07}
 
 if __name__ == "__main__":
     folder = sys.argv[1] if len(sys.argv) > 1 else "assets/levels"
