@@ -77,6 +77,21 @@ const std::vector<LevelRun>& Runs() {
        {Walk({{4.2f, -7}, {4.2f, 2}, {5.5f, 7}, {-2, 7.2f}, {-5.5f, 7.5f}, {-5.5f, 9.8f}, {4, 9.8f}})}},
       {7, "rooms for the radar",
        {Walk({{0, -2}, {0, 3}, {2.5f, 3}, {5, 3}, {7, 6}, {7, 9}, {6.5f, 13}, {6, 16.5f}, {3, 17.5f}})}},
+      {8, "the plant disguise's open hall",
+       {Walk({{-5, -3}, {-1.5f, -0.5f}, {0, -1.5f}}), WaitFor("Hall Patrol A", [](const EnemyView& g) {
+          return Facing(90)(g) && g.Position().x > 3;
+        }),
+        Walk({{-6.5f, 9}, {-6.5f, 12}, {-3, 19}, {2, 20}})}},
+      {9, "snipers, turners and a patrol",
+       {Walk({{4.5f, -4}, {4.5f, 4}}), WaitFor("Band Patrol", [](const EnemyView& g) {
+          return Facing(90)(g) && g.Position().x > 2;
+        }),
+        Walk({{-5, 12}, {-5, 16}, {-3.5f, 17}, {-3.5f, 22}, {-5, 25}})}},
+      {10, "all of it",
+       {Walk({{3.3f, -4}, {3.3f, -2}}), Strike("South East"), Walk({{2, 0}, {0, 3.5f}}),
+        WaitFor("Middle Patrol", [](const EnemyView& g) { return Facing(90)(g) && g.Position().x > 2; }),
+        Walk({{-6.5f, 13}, {-6.5f, 15.5f}, {-2, 18}, {0.5f, 21}, {-0.5f, 22.8f}, {-4.5f, 23.5f}}), Strike("Door West"),
+        Walk({{-3, 28}})}},
   };
   return runs;
 }

@@ -192,7 +192,105 @@ def level07():
     return m
 
 
-LEVELS = {1: level01, 2: level02, 3: level03, 4: level04, 5: level05, 6: level06, 7: level07}
+def level08():
+    """The plant disguise: an open hall that two patrols sweep in step; stand still as a plant, or
+    run behind them while they walk away."""
+    m = Map(20, 32, -10, 22)
+    m.fill(-9, -9, 9, 22, "tile")
+    m.fill(-9, 0, 9, 10, "wood")
+    shell(m, -9, -9, 9, 21, lift_x=6)
+    m.box(-9, -0.3, -3, 0.3)
+    m.box(3, -0.3, 9, 0.3)
+    m.box(-4, 9.7, 9, 10.3)
+    m.point("player", -6, -7, "Player")
+    m.point("guard", 6, -5, "Plant Turner", 270, routine="guard_turn")
+    m.point("guard", -8, -1.5, "Back Guard", 270)
+    m.point("guard", 7, -8, "Corner Guard", 0)
+    m.point("guard", -7, 3, "Hall Patrol A", 90, waypoints="Hall A")
+    m.route("Hall A", [(7, 3), (-7, 3)])
+    m.point("guard", -7, 7, "Hall Patrol B", 90, waypoints="Hall B")
+    m.route("Hall B", [(7, 7), (-7, 7)])
+    m.point("guard", 2, 17, "Lift Turner", 90, routine="guard_turn")
+    m.point("guard", 8, 12, "Desk Guard", 90)
+    m.point("guard", 7, 14.5, "Store Patrol", 270, waypoints="Store Round")
+    m.route("Store Round", [(2, 14.5), (7, 14.5)])
+    for x, z in ((-3, 5), (3, 5), (0, 5), (-6, 5), (6, 5), (-7.5, 12), (4, 20)):
+        m.point("plant", x, z)
+    m.point("crate", 8, -3)
+    m.rect("desk", -6, 18, 2.4, 1.0)
+    m.point("lift", 6, 21.4, "Lift")
+    return m
+
+
+def level09():
+    """Snipers, turners and a patrol in three long bands."""
+    m = Map(18, 38, -9, 28)
+    m.fill(-8, -9, 8, 28, "concrete")
+    m.fill(-8, 15, 8, 28, "carpet")
+    shell(m, -8, -9, 8, 27, lift_x=-5)
+    m.box(-8, 2.7, 2, 3.3)
+    m.box(-2, 14.7, 8, 15.3)
+    m.point("player", 5, -7, "Player")
+    m.point("guard", -6, -7, "Start Watcher", 270)
+    m.point("guard", -5, 0, "Gate Sniper", 90, routine="guard_sniper")
+    m.point("guard", 6.5, -1, "Box Guard", 90)
+    m.point("guard", 6, 9, "Band Patrol", 270, waypoints="Band")
+    m.route("Band", [(-6, 9), (6, 9)])
+    m.point("guard", -6.5, 5, "Band Turner", 0, routine="guard_turn")
+    m.point("guard", 3, 24, "Lift Sniper", 187.1, routine="guard_sniper")
+    m.point("guard", -7.5, 22, "West Turner", 180, routine="guard_turn")
+    m.point("guard", 7, 20, "East Guard", 90)
+    m.point("guard", 5, 17, "Crate Guard", 180)
+    m.point("guard", 1, 26, "Back Patrol", 90, waypoints="Back")
+    m.route("Back", [(7, 26), (1, 26)])
+    m.point("crate", 7, -6)
+    m.point("crate", 6.2, -7)
+    m.point("desk", 0, 6)
+    m.point("pillar", -3, 20)
+    m.point("plant", 7, 13)
+    m.point("lift", -5, 27.4, "Lift")
+    return m
+
+
+def level10():
+    """The last level asks for all of it: a pair, a sniper, a patrol, turners and another pair at the lift."""
+    m = Map(20, 42, -10, 32)
+    m.fill(-9, -9, 9, 32, "tile")
+    m.fill(-9, 14, 9, 22, "wood")
+    m.fill(-9, 22, 9, 32, "carpet")
+    shell(m, -9, -9, 9, 31, lift_x=0)
+    m.box(-9, 2.7, -3, 3.3)
+    m.box(3, 2.7, 9, 3.3)
+    m.box(-4, 13.7, 9, 14.3)
+    m.box(-9, 21.7, -1, 22.3)
+    m.box(3, 21.7, 9, 22.3)
+    m.point("player", 0, -7, "Player")
+    m.point("guard", -3, -2, "South West", 90)
+    m.point("guard", 1, -2, "South East", 270)
+    m.point("guard", -7, -7, "Corner Sniper", 45, routine="guard_sniper")
+    m.point("guard", 7, 8, "Middle Patrol", 270, waypoints="Middle")
+    m.route("Middle", [(-7, 8), (7, 8)])
+    m.point("guard", 6, 12, "Middle Turner", 180, routine="guard_turn")
+    m.point("guard", -7.5, 5, "Plant Guard", 180)
+    m.point("guard", 5, 18, "Hall Sniper", 195.5, routine="guard_sniper")
+    m.point("guard", 7.5, 16, "East Room Guard", 90)
+    m.point("guard", -3, 25, "Door West", 90)
+    m.point("guard", 5, 25, "Door East", 270)
+    m.point("guard", 6, 29, "Lift Turner", 270, routine="guard_turn")
+    m.point("guard", -7.5, 29, "Upper West Guard", 180)
+    m.point("desk", 6, -6)
+    m.point("crate", -8, 1.5)
+    m.point("plant", -6, 11)
+    m.point("plant", 0, 18)
+    m.point("pillar", -4, 18)
+    m.rect("desk", 7, 27, 1.0, 2.4)
+    m.point("crate", -8, 30.5)
+    m.point("lift", 0, 31.4, "Lift")
+    return m
+
+
+LEVELS = {1: level01, 2: level02, 3: level03, 4: level04, 5: level05, 6: level06, 7: level07, 8: level08,
+          9: level09, 10: level10}
 
 if __name__ == "__main__":
     folder = sys.argv[1] if len(sys.argv) > 1 else "assets/levels"
