@@ -1,7 +1,7 @@
 #include "platform/content/TiledMap.h"
 
 #include <cmath>
-#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -25,6 +25,7 @@ constexpr int kWallLayer = 10;
 constexpr int kFloorLayer = 13;
 // The floor's plane primitive is ten units across.
 constexpr float kPlaneSize = 10.0f;
+constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 
 const char* const kNavigationSettings[] = {"agentRadius", "agentHeight", "agentClimb", "cellSize", "cellHeight",
                                            "maxSlope"};
@@ -50,11 +51,32 @@ std::optional<Json> ColorOf(const std::string& text) {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
+bool Exists(const std::string& path) { return static_cast<bool>(std::ifstream(path)); }
+
+// "a/b/../c/./d" as "a/c/d": a file property is relative to the map's folder.
+std::string Normal(const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t slash = path.find('/', start);
+    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (part == ".." && !parts.empty() && parts.back() != "..")
+      parts.pop_back();
+    else if (!part.empty() && part != ".")
+      parts.push_back(part);
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  std::string joined;
+  for (const std::string& part : parts) joined += (joined.empty() ? "" : "/") + part;
+  return joined;
+}
+
 class MapReader {
  public:
   MapReader(Engine& engine, const std::string& file) : _engine(engine), _file(file) {
-    std::filesystem::path folder = std::filesystem::path(file).parent_path();
-    _folder = folder.empty() ? "" : folder.generic_string() + "/";
+    std::size_t slash = file.rfind('/');
+    _folder = slash == std::string::npos ? "" : file.substr(0, slash + 1);
   }
 
   std::optional<TiledScene> Read(const Json& map, std::string& error) {
@@ -368,7 +390,7 @@ class MapReader {
 
   // A rectangle's centre on the floor: Tiled turns it about its top-left corner, clockwise.
   void Centre(const Json& object, double width, double height, double& x, double& z) const {
-    double angle = Number(object, "rotation") * M_PI / 180.0;
+    double angle = Number(object, "rotation") * kDegrees;
     double dx = width / 2, dy = height / 2;
     double px = Number(object, "x") + dx * std::cos(angle) - dy * std::sin(angle);
     double py = Number(object, "y") + dx * std::sin(angle) + dy * std::cos(angle);
@@ -438,7 +460,7 @@ class MapReader {
         if (_routeNames.count(name)) return Fail(label + ": a second route named " + Quoted(name));
         const Json& points = object["polyline"];
         if (!points.is_array() || points.empty()) return Fail(label + ": the route has no points");
-        double angle = Number(object, "rotation") * M_PI / 180.0;
+        double angle = Number(object, "rotation") * kDegrees;
         Json children = Json::array();
         for (std::size_t i = 0; i < points.size(); ++i) {
           double dx = Number(points[i], "x"), dy = Number(points[i], "y");
@@ -485,7 +507,7 @@ class MapReader {
     std::string prefabFile = "prefabs/" + kind + ".json";
     std::string prefabError;
     if (kind.find('/') != std::string::npos || kind.find('.') != std::string::npos ||
-        !std::filesystem::exists(_engine.assetsRoot() + "/" + prefabFile))
+        !Exists(_engine.assetsRoot() + "/" + prefabFile))
       return Fail(label + ": unknown class " + Quoted(kind) + " (there is no " + prefabFile + ")");
     SceneObject* prefab = _engine.assets().Prefab(prefabFile, prefabError);
     if (!prefab) return Fail(label + ": class " + Quoted(kind) + ": " + prefabError);
@@ -497,7 +519,7 @@ class MapReader {
     double x = 0, z = 0;
     if (object.contains("gid")) {
       // A tile object stands on its bottom-left corner; its picture is only a marker.
-      double angle = Number(object, "rotation") * M_PI / 180.0;
+      double angle = Number(object, "rotation") * kDegrees;
       double dx = width / 2, dy = -height / 2;
       x = WorldX(Number(object, "x") + dx * std::cos(angle) - dy * std::sin(angle));
       z = WorldZ(Number(object, "y") + dx * std::sin(angle) + dy * std::cos(angle));
@@ -550,7 +572,7 @@ class MapReader {
       }
       if (propertyName == "routine") {
         std::string file = "animation/" + (value.is_string() ? value.get<std::string>() : std::string()) + ".json";
-        if (!value.is_string() || !std::filesystem::exists(_engine.assetsRoot() + "/" + file))
+        if (!value.is_string() || !Exists(_engine.assetsRoot() + "/" + file))
           return Fail(propertyLabel + ": there is no routine " + file);
         bool animated = false;
         for (const auto& component : prefab->components())
@@ -577,7 +599,7 @@ class MapReader {
         converted = *color;
       } else if (type == "file") {
         std::string relative = value.is_string() ? value.get<std::string>() : "";
-        converted = std::filesystem::path(_folder + relative).lexically_normal().generic_string();
+        converted = Normal(_folder + relative);
       } else {
         return Fail(propertyLabel + ": " + type + " properties are not read (use a number, text, colour or file)");
       }
