@@ -105,7 +105,11 @@ class MapReader {
   static std::string Label(const Json& object) {
     std::string label = "object " + std::to_string(object.value("id", 0));
     std::string name = object.value("name", "");
-    if (!name.empty()) label += " " + Quoted(name);
+    // Appended in two steps: GCC 12 optimising warns falsely about " " + a string.
+    if (!name.empty()) {
+      label += ' ';
+      label += Quoted(name);
+    }
     return label;
   }
 
@@ -324,28 +328,49 @@ class MapReader {
       return Fail("layer \"floor\": expected " + std::to_string(_width * _height) + " tiles");
     Json tiles = Json::array();
     std::vector<bool> solid(static_cast<std::size_t>(_width * _height), false);
+    std::vector<unsigned> gids(solid.size(), 0);
     for (int row = 0; row < _height; ++row) {
       for (int column = 0; column < _width; ++column) {
-        const Json& cell = (*data)[static_cast<std::size_t>(row * _width + column)];
+        const std::size_t at = static_cast<std::size_t>(row * _width + column);
+        const Json& cell = (*data)[at];
         if (!cell.is_number_unsigned()) return Fail("layer \"floor\": expected tile numbers");
         // The top bits flip a tile; a floor look reads the same either way.
         unsigned gid = cell.get<unsigned>() & 0x0fffffffu;
         if (gid == 0) continue;
-        auto look = _looks.find(static_cast<int>(gid));
-        if (look == _looks.end())
+        if (!_looks.count(static_cast<int>(gid)))
           return Fail("layer \"floor\": the tile at column " + std::to_string(column) + ", row " + std::to_string(row) +
                       " is not a floor look (a tile with a \"color\" property)");
-        solid[static_cast<std::size_t>(row * _width + column)] = true;
-        double x = _originX + column + 0.5, z = _originZ - row - 0.5;
+        solid[at] = true;
+        gids[at] = gid;
+      }
+    }
+    // Four tiles of one look in a square are drawn as one piece of floor (the grid texture then
+    // marks two metres, as the floor always has): a quarter of the objects to draw each frame.
+    std::vector<bool> drawn(solid.size(), false);
+    auto same = [&](int row, int column, unsigned gid) {
+      if (row >= _height || column >= _width) return false;
+      const std::size_t at = static_cast<std::size_t>(row * _width + column);
+      return gids[at] == gid && !drawn[at];
+    };
+    for (int row = 0; row < _height; ++row) {
+      for (int column = 0; column < _width; ++column) {
+        const std::size_t at = static_cast<std::size_t>(row * _width + column);
+        if (!solid[at] || drawn[at]) continue;
+        const unsigned gid = gids[at];
+        const int size = same(row, column + 1, gid) && same(row + 1, column, gid) && same(row + 1, column + 1, gid) ? 2 : 1;
+        for (int r = row; r < row + size; ++r)
+          for (int c = column; c < column + size; ++c) drawn[static_cast<std::size_t>(r * _width + c)] = true;
+        const Look& look = _looks[static_cast<int>(gid)];
+        double x = _originX + column + size * 0.5, z = _originZ - row - size * 0.5;
         tiles.push_back({{"name", "Tile"},
                          {"position", Vec3(x, 0, z)},
-                         {"scale", Vec3(1 / kPlaneSize, 1, 1 / kPlaneSize)},
+                         {"scale", Vec3(size / kPlaneSize, 1, size / kPlaneSize)},
                          {"components", Json::array({{{"type", "MeshFilter"}, {"mesh", "plane"}},
                                                      {{"type", "MeshRenderer"},
                                                       {"materials", Json::array({{{"name", "floor"},
-                                                                                  {"color", look->second.color},
+                                                                                  {"color", look.color},
                                                                                   {"lit", true},
-                                                                                  {"texture", look->second.texture}}})}}})}});
+                                                                                  {"texture", look.texture}}})}}})}});
       }
     }
     if (tiles.empty()) return Fail("layer \"floor\": the level has no floor");
