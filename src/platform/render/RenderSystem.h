@@ -11,6 +11,7 @@
 #include "platform/render/RenderStats.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/KindCache.h"
 
 namespace Platform {
 
@@ -27,8 +28,9 @@ class Texture;
 // Draws the scene at the end of each frame (the engine's render step): every enabled camera in
 // depth order, its opaque surfaces front to back, then blob shadows, transparent surfaces,
 // sprites and particles back to front, then the UI over everything. Walks the live scenes each
-// frame (nothing to register or forget); all of its working storage is kept between frames, so a
-// steady scene renders without allocating.
+// frame (nothing to register or forget), telling what each component is by a kind cached per type
+// and computing an object's world matrix only where something is drawn from it; all of its
+// working storage is kept between frames, so a steady scene renders without allocating.
 class RenderSystem final : public Subsystem {
  public:
   RenderSystem(Engine& engine, std::unique_ptr<RenderBackend> backend);
@@ -82,7 +84,19 @@ class RenderSystem final : public Subsystem {
     Kind kind;
   };
 
-  void Collect(SceneObject& object, const Matrix4x4& parent);
+  // What the walk makes of a component.
+  enum class Part : uint8_t { Other, MeshRenderer, SkinnedMesh, Sprite, Label, OtherRenderer, Camera, Shadow, Particles, Light, MeshFilter };
+  // An object on the walk's path from its root: its world matrix, made when first needed.
+  struct PathNode {
+    const Transform* transform;
+    const PathNode* parent;
+    mutable Matrix4x4 model;
+    mutable bool computed;
+    const Matrix4x4& Model() const;
+  };
+
+  Part PartOf(const Component& component);
+  void Collect(SceneObject& object, const PathNode* parent);
   void AddMesh(const Renderer& renderer, const Mesh* mesh, const std::vector<std::shared_ptr<Material>>& materials,
                int materialIndex, int layer, const Matrix4x4& model);
   void DrawCamera(const Camera& camera, int width, int height);
@@ -99,6 +113,7 @@ class RenderSystem final : public Subsystem {
   RenderStats _stats;
   UiDrawSource* _uiSource = nullptr;
   UiDrawList _ui;
+  KindCache<Part> _parts;
 
   std::vector<Camera*> _cameras;
   const Light* _light = nullptr;
