@@ -96,6 +96,8 @@ class RenderSystem final : public Subsystem {
   };
 
   Part PartOf(const Component& component);
+  // A transform's world matrix, worked out once a frame however many bones share its parents.
+  const Matrix4x4& WorldOf(const Transform& transform);
   void Collect(SceneObject& object, const PathNode* parent);
   void AddMesh(const Renderer& renderer, const Mesh* mesh, const std::vector<std::shared_ptr<Material>>& materials,
                int materialIndex, int layer, const Matrix4x4& model);
@@ -114,6 +116,14 @@ class RenderSystem final : public Subsystem {
   UiDrawSource* _uiSource = nullptr;
   UiDrawList _ui;
   KindCache<Part> _parts;
+  struct WorldSlot {
+    const Transform* transform = nullptr;
+    uint64_t frame = 0;
+    Matrix4x4 model;
+  };
+  std::vector<WorldSlot> _worlds;  // open addressing by transform; an old frame's slot is empty
+  std::size_t _worldsUsed = 0;
+  uint64_t _frame = 0;
 
   std::vector<Camera*> _cameras;
   const Light* _light = nullptr;
