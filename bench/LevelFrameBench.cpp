@@ -25,8 +25,9 @@ class LevelBench : public Platform::Bench::GameBenchRun {
   explicit LevelBench(int level) : GameBenchRun("level-frame-bench", RecordAt(level)) {
     runner->StepSeconds(3.0f);
     PressStart();
-    // Past the opening strike's slow motion and the effects' warm-up.
-    runner->StepSeconds(8.0f);
+    // Past the opening strike's slow motion, the effects' warm-up and the guards' first rounds, in
+    // which each one's pool of footprints grows to what its walk needs.
+    runner->StepSeconds(30.0f);
     if (!Platform::SceneManager::GetSceneByBuildIndex(level)) std::abort();
     if (!Game::UI::GameHud::instance || !Game::UI::GameHud::instance->gameMenu->activeSelf()) std::abort();
   }

@@ -91,8 +91,12 @@ Result StartOnce(bool offscreen, int level, const std::string& data) {
 Result StartInChild(bool offscreen, int level) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) std::abort();
-  const std::string data = (std::filesystem::temp_directory_path() / "qc-startup-bench").string();
-  std::filesystem::remove_all(data);
+  static int runs = 0;
+  const std::string data =
+      (std::filesystem::temp_directory_path() / ("qc-startup-bench-" + std::to_string(getpid()) + "-" + std::to_string(++runs)))
+          .string();
+  std::error_code ignored;
+  std::filesystem::remove_all(data, ignored);
   std::filesystem::create_directories(data);
   const pid_t child = fork();
   if (child == 0) {
@@ -107,7 +111,7 @@ Result StartInChild(bool offscreen, int level) {
   close(pipeEnds[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  std::filesystem::remove_all(data);
+  std::filesystem::remove_all(data, ignored);
   return result;
 }
 

@@ -107,6 +107,9 @@ void PhysicsWorld::Impl::AddCollider(Collider& collider) {
   SyncCollider(index);
   if (collider.isTrigger()) {
     triggers.push_back(index);
+    // Room for a crowd inside from the start: growing it as the first guards walk in would be a
+    // steady frame's allocation.
+    slot.inside.reserve(32);
     return;
   }
   slot.bulletShape = MakeBulletShape(slot.local);

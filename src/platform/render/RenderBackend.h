@@ -66,6 +66,8 @@ class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
   virtual const char* name() const = 0;
+  // False for a backend that draws nothing: what only pixels need (glyph images) is then skipped.
+  virtual bool drawsPixels() const { return true; }
   // The target's size in pixels for this frame; false when nothing can be drawn now.
   virtual bool BeginFrame(int& width, int& height) = 0;
   virtual void BeginCamera(const CameraSetup& camera) = 0;

@@ -78,6 +78,7 @@ uint32_t QuadVertex::Pack(const Color& c) {
 RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<RenderBackend> backend)
     : _engine(engine), _backend(std::move(backend)) {
   QC_ASSERT(_backend != nullptr, "RenderSystem needs a backend: pass a NullBackend for headless runs");
+  Font::SetGlyphImages(_backend->drawsPixels());
   _quadVertices.reserve(1024);
   ReadSettings();
 }

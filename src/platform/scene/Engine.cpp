@@ -466,6 +466,13 @@ void Engine::RequestLoad(int buildIndex, LoadSceneMode mode) {
   _sceneRequests.push_back({true, buildIndex, mode, nullptr, nullptr});
 }
 
+bool Engine::UnloadRequested(const Scene& scene) const {
+  for (const SceneRequest& request : _sceneRequests)
+    if ((request.load && request.mode == LoadSceneMode::Single) || (!request.load && request.scene == &scene))
+      return true;
+  return false;
+}
+
 std::shared_ptr<AsyncOperation> Engine::RequestUnload(Scene& scene) {
   auto operation = std::make_shared<AsyncOperation>();
   _sceneRequests.push_back({false, scene.buildIndex(), LoadSceneMode::Additive, &scene, operation});

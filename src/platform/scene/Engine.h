@@ -120,6 +120,9 @@ class Engine {
   // A scene that holds objects made in code when no scene file is loaded (tests, tools).
   Scene& CreateEmptyScene(std::string name);
   void RequestLoad(int buildIndex, LoadSceneMode mode);
+  // Whether a request already made will unload `scene` (its own unload, or a single load, which
+  // replaces every scene) at the start of the next frame.
+  bool UnloadRequested(const Scene& scene) const;
   std::shared_ptr<AsyncOperation> RequestUnload(Scene& scene);
 
   // Object lifetime.
