@@ -122,10 +122,16 @@ void RenderSystem::Render() {
   _shadows.clear();
   _particles.clear();
   _texts.clear();
-  for (SceneObject* root : _engine.keptAcrossScenes().rootObjects()) Collect(*root, nullptr);
-  for (const auto& scene : _engine.loadedScenes())
-    if (scene->live())
-      for (SceneObject* root : scene->rootObjects()) Collect(*root, nullptr);
+  if (!_sourcesValid || _sourcesVersion != _engine.changeVersion()) {
+    _sources.clear();
+    for (SceneObject* root : _engine.keptAcrossScenes().rootObjects()) Walk(*root);
+    for (const auto& scene : _engine.loadedScenes())
+      if (scene->live())
+        for (SceneObject* root : scene->rootObjects()) Walk(*root);
+    _sourcesVersion = _engine.changeVersion();
+    _sourcesValid = true;
+  }
+  Gather();
 
   // Insertion sort: a handful of cameras, and no allocation.
   for (std::size_t i = 1; i < _cameras.size(); ++i)
@@ -135,16 +141,6 @@ void RenderSystem::Render() {
 
   DrawOverlay(width, height);
   _backend->EndFrame();
-}
-
-const Matrix4x4& RenderSystem::PathNode::Model() const {
-  if (!computed) {
-    const Matrix4x4 local =
-        Matrix4x4::TRS(transform->localPosition(), transform->localRotation(), transform->localScale());
-    model = parent ? parent->Model() * local : local;
-    computed = true;
-  }
-  return model;
 }
 
 const Matrix4x4& RenderSystem::WorldOf(const Transform& transform) {
@@ -193,36 +189,56 @@ RenderSystem::Part RenderSystem::PartOf(const Component& component) {
   });
 }
 
-void RenderSystem::Collect(SceneObject& object, const PathNode* parent) {
+void RenderSystem::Walk(SceneObject& object) {
   if (!object.activeInHierarchy()) return;
-  const Transform& t = object.transform();
-  const PathNode node{&t, parent, {}, false};
-  const int layer = object.layer();
   const auto& components = object.components();
   for (const auto& owned : components) {
     Component* component = owned.get();
-    switch (PartOf(*component)) {
+    const Part part = PartOf(*component);
+    switch (part) {
       case Part::Other:
       case Part::MeshFilter:
       case Part::OtherRenderer:
         break;
       case Part::MeshRenderer: {
-        auto* meshRenderer = static_cast<MeshRenderer*>(component);
-        if (!Running(*meshRenderer)) break;
         const MeshFilter* filter = nullptr;
         for (const auto& other : components)
           if (PartOf(*other) == Part::MeshFilter) {
             filter = static_cast<const MeshFilter*>(other.get());
             break;
           }
-        if (filter && filter->mesh())
-          AddMesh(*meshRenderer, filter->mesh().get(), meshRenderer->sharedMaterials(), -1, layer, node.Model());
+        if (filter) _sources.push_back({component, part, filter});
+        break;
+      }
+      default:
+        _sources.push_back({component, part, nullptr});
+        break;
+    }
+  }
+  for (Transform* child : object.transform().children()) Walk(child->sceneObject());
+}
+
+void RenderSystem::Gather() {
+  for (const Source& source : _sources) {
+    Component* component = source.component;
+    const int layer = component->sceneObject().layer();
+    switch (source.part) {
+      case Part::Other:
+      case Part::MeshFilter:
+      case Part::OtherRenderer:
+        break;
+      case Part::MeshRenderer: {
+        auto* meshRenderer = static_cast<MeshRenderer*>(component);
+        if (Running(*meshRenderer) && source.filter->mesh())
+          AddMesh(*meshRenderer, source.filter->mesh().get(), meshRenderer->sharedMaterials(), -1, layer,
+                  WorldOf(component->transform()));
         break;
       }
       case Part::SkinnedMesh: {
         auto* skinned = static_cast<SkinnedMeshRenderer*>(component);
         if (!Running(*skinned)) break;
-        if (skinned->mesh) AddMesh(*skinned, skinned->mesh.get(), skinned->sharedMaterials(), 0, layer, node.Model());
+        if (skinned->mesh)
+          AddMesh(*skinned, skinned->mesh.get(), skinned->sharedMaterials(), 0, layer, WorldOf(component->transform()));
         std::size_t bones = std::min(skinned->bones.size(), skinned->boneMeshes.size());
         for (std::size_t i = 0; i < bones; ++i) {
           const Transform* bone = skinned->bones[i].Get();
@@ -235,12 +251,12 @@ void RenderSystem::Collect(SceneObject& object, const PathNode* parent) {
       }
       case Part::Sprite: {
         auto* sprite = static_cast<SpriteRenderer*>(component);
-        if (Running(*sprite)) _sprites.push_back({sprite, layer, node.Model()});
+        if (Running(*sprite)) _sprites.push_back({sprite, layer, WorldOf(component->transform())});
         break;
       }
       case Part::Label: {
         auto* label = static_cast<TextMesh*>(component);
-        if (Running(*label) && !label->text.empty()) _texts.push_back({label, layer, node.Model()});
+        if (Running(*label) && !label->text.empty()) _texts.push_back({label, layer, WorldOf(component->transform())});
         break;
       }
       case Part::Camera: {
@@ -250,12 +266,13 @@ void RenderSystem::Collect(SceneObject& object, const PathNode* parent) {
       }
       case Part::Shadow: {
         auto* shadow = static_cast<BlobShadow*>(component);
-        if (Running(*shadow)) _shadows.push_back({shadow, layer, node.Model()});
+        if (Running(*shadow)) _shadows.push_back({shadow, layer, WorldOf(component->transform())});
         break;
       }
       case Part::Particles: {
         auto* particles = static_cast<ParticleSystem*>(component);
-        if (Running(*particles) && particles->particleCount() > 0) _particles.push_back({particles, layer, node.Model()});
+        if (Running(*particles) && particles->particleCount() > 0)
+          _particles.push_back({particles, layer, WorldOf(component->transform())});
         break;
       }
       case Part::Light: {
@@ -265,7 +282,6 @@ void RenderSystem::Collect(SceneObject& object, const PathNode* parent) {
       }
     }
   }
-  for (Transform* child : t.children()) Collect(child->sceneObject(), &node);
 }
 
 void RenderSystem::AddMesh(const Renderer& renderer, const Mesh* mesh,

@@ -20,6 +20,7 @@ class Camera;
 class Light;
 class Material;
 class Mesh;
+class MeshFilter;
 class ParticleSystem;
 class Renderer;
 class SpriteRenderer;
@@ -27,10 +28,12 @@ class Texture;
 
 // Draws the scene at the end of each frame (the engine's render step): every enabled camera in
 // depth order, its opaque surfaces front to back, then blob shadows, transparent surfaces,
-// sprites and particles back to front, then the UI over everything. Walks the live scenes each
-// frame (nothing to register or forget), telling what each component is by a kind cached per type
-// and computing an object's world matrix only where something is drawn from it; all of its
-// working storage is kept between frames, so a steady scene renders without allocating.
+// sprites and particles back to front, then the UI over everything. Walks the live scenes for
+// what to draw (nothing to register or forget), telling what each component is by a kind cached
+// per type, and walks again only after the engine's change count moved (objects or components
+// made, destroyed, moved between parents, switched on or off); a frame without such a change
+// reuses the list and only reads the placements. All of its working storage is kept between
+// frames, so a steady scene renders without allocating.
 class RenderSystem final : public Subsystem {
  public:
   RenderSystem(Engine& engine, std::unique_ptr<RenderBackend> backend);
@@ -38,6 +41,7 @@ class RenderSystem final : public Subsystem {
 
   void OnRender() override { Render(); }
   void OnSceneLoaded(Scene& scene) override;
+  void OnSceneUnloading(Scene&) override { _sourcesValid = false; }
   // Draws one frame now.
   void Render();
 
@@ -86,19 +90,19 @@ class RenderSystem final : public Subsystem {
 
   // What the walk makes of a component.
   enum class Part : uint8_t { Other, MeshRenderer, SkinnedMesh, Sprite, Label, OtherRenderer, Camera, Shadow, Particles, Light, MeshFilter };
-  // An object on the walk's path from its root: its world matrix, made when first needed.
-  struct PathNode {
-    const Transform* transform;
-    const PathNode* parent;
-    mutable Matrix4x4 model;
-    mutable bool computed;
-    const Matrix4x4& Model() const;
-  };
-
   Part PartOf(const Component& component);
   // A transform's world matrix, worked out once a frame however many bones share its parents.
   const Matrix4x4& WorldOf(const Transform& transform);
-  void Collect(SceneObject& object, const PathNode* parent);
+  // Something the walk found to draw from (or a camera or light), in scene order.
+  struct Source {
+    Component* component;
+    Part part;
+    const MeshFilter* filter;  // a mesh renderer's
+  };
+  // Lists the sources of the active objects below `object`.
+  void Walk(SceneObject& object);
+  // This frame's cameras, light and items from the sources.
+  void Gather();
   void AddMesh(const Renderer& renderer, const Mesh* mesh, const std::vector<std::shared_ptr<Material>>& materials,
                int materialIndex, int layer, const Matrix4x4& model);
   void DrawCamera(const Camera& camera, int width, int height);
@@ -116,6 +120,9 @@ class RenderSystem final : public Subsystem {
   UiDrawSource* _uiSource = nullptr;
   UiDrawList _ui;
   KindCache<Part> _parts;
+  std::vector<Source> _sources;
+  uint64_t _sourcesVersion = 0;
+  bool _sourcesValid = false;
   struct WorldSlot {
     const Transform* transform = nullptr;
     uint64_t frame = 0;
