@@ -44,7 +44,7 @@ std::shared_ptr<Texture> Make(const std::string& name) {
   if (name == "white") return Paint("white", 1, 1, [](float, float) { return Color::White(); });
   if (name == "transition") {
     const Color dark(0.08f, 0.09f, 0.13f, 1.0f);
-    return Paint("transition", 512, 512, [&](float u, float v) {
+    return Paint("transition", 512, 512, [dark](float u, float v) {
       float r = std::hypot(u - 0.5f, v - 0.5f);
       Color c = dark;
       c.a = Smooth(0.40f, 0.41f, r);  // the see-through circle, with a 5-texel soft edge
