@@ -131,7 +131,12 @@ struct PhysicsWorld::Impl {
       for (int layer = 0; layer < kLayers; ++layer) {
         if (stillChanges[layer] < 16 || stillChanges[layer] * 8 < leaves[layer]) continue;
         stillChanges[layer] = 0;
-        trees[layer][0].optimizeTopDown();
+        // Bottom-up pairs the nearest boxes first: the tighter tree for rays, and quick enough at a
+        // level's size; past that, top-down.
+        if (leaves[layer] <= 2048)
+          trees[layer][0].optimizeBottomUp();
+        else
+          trees[layer][0].optimizeTopDown();
       }
     }
   };
