@@ -113,8 +113,6 @@ void RenderSystem::Render() {
   if (!_backend->BeginFrame(width, height)) return;
   if (width != Screen::width() || height != Screen::height()) Screen::SetSize(width, height);
 
-  ++_frame;
-  _worldsUsed = 0;
   _cameras.clear();
   _light = nullptr;
   _meshes.clear();
@@ -143,33 +141,7 @@ void RenderSystem::Render() {
   _backend->EndFrame();
 }
 
-const Matrix4x4& RenderSystem::WorldOf(const Transform& transform) {
-  if ((_worldsUsed + 1) * 2 > _worlds.size()) {
-    // Grows past the most transforms a frame has looked up, then stays.
-    std::vector<WorldSlot> old;
-    old.swap(_worlds);
-    _worlds.assign(old.empty() ? 256 : old.size() * 2, WorldSlot{});
-    _worldsUsed = 0;
-    for (const WorldSlot& slot : old)
-      if (slot.frame == _frame) {
-        std::size_t at = (reinterpret_cast<uintptr_t>(slot.transform) >> 4) & (_worlds.size() - 1);
-        while (_worlds[at].frame == _frame) at = (at + 1) & (_worlds.size() - 1);
-        _worlds[at] = slot;
-        ++_worldsUsed;
-      }
-  }
-  std::size_t at = (reinterpret_cast<uintptr_t>(&transform) >> 4) & (_worlds.size() - 1);
-  for (; _worlds[at].frame == _frame; at = (at + 1) & (_worlds.size() - 1))
-    if (_worlds[at].transform == &transform) return _worlds[at].model;
-  const Matrix4x4 local = Matrix4x4::TRS(transform.localPosition(), transform.localRotation(), transform.localScale());
-  Matrix4x4 model = transform.parent() ? WorldOf(*transform.parent()) * local : local;
-  // The parent's lookup may have grown the table: find the free slot again.
-  at = (reinterpret_cast<uintptr_t>(&transform) >> 4) & (_worlds.size() - 1);
-  while (_worlds[at].frame == _frame) at = (at + 1) & (_worlds.size() - 1);
-  _worlds[at] = {&transform, _frame, model};
-  ++_worldsUsed;
-  return _worlds[at].model;
-}
+const Matrix4x4& RenderSystem::WorldOf(const Transform& transform) { return transform.worldMatrix(); }
 
 RenderSystem::Part RenderSystem::PartOf(const Component& component) {
   return _parts.Of(component, [](const Component& c) {

@@ -91,7 +91,7 @@ class RenderSystem final : public Subsystem {
   // What the walk makes of a component.
   enum class Part : uint8_t { Other, MeshRenderer, SkinnedMesh, Sprite, Label, OtherRenderer, Camera, Shadow, Particles, Light, MeshFilter };
   Part PartOf(const Component& component);
-  // A transform's world matrix, worked out once a frame however many bones share its parents.
+  // A transform's world matrix (the transform keeps it until something moves).
   const Matrix4x4& WorldOf(const Transform& transform);
   // Something the walk found to draw from (or a camera or light), in scene order.
   struct Source {
@@ -123,14 +123,6 @@ class RenderSystem final : public Subsystem {
   std::vector<Source> _sources;
   uint64_t _sourcesVersion = 0;
   bool _sourcesValid = false;
-  struct WorldSlot {
-    const Transform* transform = nullptr;
-    uint64_t frame = 0;
-    Matrix4x4 model;
-  };
-  std::vector<WorldSlot> _worlds;  // open addressing by transform; an old frame's slot is empty
-  std::size_t _worldsUsed = 0;
-  uint64_t _frame = 0;
 
   std::vector<Camera*> _cameras;
   const Light* _light = nullptr;
