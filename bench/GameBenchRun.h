@@ -1,7 +1,8 @@
 #pragma once
 
 // The real game as the app runs it, headless on the simulated clock at 60 frames a second with a
-// data folder of its own: where the benchmarks of whole game frames start.
+// data folder of its own: where the benchmarks of whole game frames start. Its frame is the app's
+// frame: the UI and the render system (on the null backend) included.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -14,6 +15,8 @@
 #include "flow/GameInstaller.h"
 #include "flow/GameModel.h"
 #include "flow/GameStartBehaviour.h"
+#include "platform/render/NullBackend.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/runner/HeadlessRunner.h"
 #include "platform/scene/SceneManager.h"
@@ -47,6 +50,7 @@ class GameBenchRun {
     Engine& engine = runner->engine();
     Game::AddGameServices(engine);
     engine.AddSubsystem<LocalSocialSdk>(engine);
+    engine.AddSubsystem<RenderSystem>(engine, std::make_unique<NullBackend>());
     Game::RegisterGameComponents(engine.registry());
     // A scene that fails to load would leave an empty frame to time: stop instead.
     if (!engine.LoadBuildList()) std::abort();

@@ -1,7 +1,9 @@
 // The real game scene and first level headless, with extra patrolling guards of the real prefab in
-// the far half of the level, out of the player's way: the cost of a frame with 0, 1, 10 and 100 of
-// them (their vision cones with the quick box test and the line casts, navigation, the per-frame
-// logic and the live state's sight test on POST_TICK), and its allocations, which must be none.
+// the far half of the level (12 m by 9.5 m), out of the player's way: the cost of a frame with 0, 1,
+// 10 and 100 of them (100 crowd 0.9 guards to the square metre, where Detour's obstacle avoidance
+// is half of the frame), and with 6 spread at a level's density of a guard to 20 square metres
+// (their vision cones with the quick box test and the line casts, navigation, the per-frame logic
+// and the live state's sight test on POST_TICK), and its allocations, which must be none.
 // Their footprints are switched off: prints are objects made and destroyed, measured in RevealBench.
 #include <benchmark/benchmark.h>
 
@@ -71,7 +73,15 @@ void BM_GuardsFrame(benchmark::State& state) {
   Platform::Bench::MeasureFrames(state, level);
 }
 
+// The cost a level really pays per guard: (this frame - the frame with none) / 6.
+void BM_GuardsSpreadFrame(benchmark::State& state) {
+  constexpr float kFarHalfSquareMetres = 12 * 9.5f;
+  GuardsLevel level(static_cast<int>(kFarHalfSquareMetres / 20));
+  Platform::Bench::MeasureFrames(state, level);
+}
+
 BENCHMARK(BM_GuardsFrame)->Arg(0)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GuardsSpreadFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

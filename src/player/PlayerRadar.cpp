@@ -51,6 +51,8 @@ void BuildRing(Platform::Mesh& mesh, float inner, float outer) {
 // already widens it.
 void PlayerRadar::OnCreate() {
   col = Platform::Ref<Platform::SphereCollider>(GetComponent<Platform::SphereCollider>());
+  // Room for a level's guards, so the list never grows during play.
+  enemies.reserve(32);
   defaultRadius = radius;
   ApplyRadius();
 }

@@ -169,17 +169,31 @@ bool NavigationSystem::Build(Scene& scene, const NavGeometry& geometry, const Na
   return true;
 }
 
-const NavMesh* NavigationSystem::MeshOf(const Scene& scene) const {
+const NavMesh* NavigationSystem::MeshOf(const Scene& scene) {
+  BuildWaiting();
   for (const auto& crowd : _crowds)
     if (crowd->scene == &scene) return crowd->mesh.get();
   return nullptr;
 }
 
 void NavigationSystem::OnSceneLoaded(Scene& scene) {
-  if (scene.settings().contains("navigation")) Build(scene);
+  if (scene.settings().contains("navigation")) _waiting.push_back(&scene);
+}
+
+void NavigationSystem::BuildWaiting() {
+  for (std::size_t i = 0; i < _waiting.size();) {
+    Scene& scene = *_waiting[i];
+    if (scene.engine().UnloadRequested(scene)) {
+      ++i;
+      continue;
+    }
+    _waiting.erase(_waiting.begin() + static_cast<std::ptrdiff_t>(i));
+    Build(scene);
+  }
 }
 
 void NavigationSystem::OnSceneUnloading(Scene& scene) {
+  _waiting.erase(std::remove(_waiting.begin(), _waiting.end(), &scene), _waiting.end());
   for (auto it = _crowds.begin(); it != _crowds.end(); ++it) {
     if ((*it)->scene != &scene) continue;
     for (NavAgent* agent : _agents)
@@ -213,6 +227,7 @@ void NavigationSystem::ResetPath(NavAgent& agent) {
 }
 
 NavigationSystem::Crowd* NavigationSystem::CrowdFor(NavAgent& agent) {
+  if (!_waiting.empty()) BuildWaiting();
   // An agent made in code may sit in the game scene rather than its level's: it walks the newest
   // level's mesh then.
   Scene& scene = agent.sceneObject().scene();
@@ -351,6 +366,7 @@ void NavigationSystem::SubmitRequest(NavAgent& agent) {
 }
 
 void NavigationSystem::OnNavigate(float seconds) {
+  if (!_waiting.empty()) BuildWaiting();
   ++_updates;
   for (std::size_t i = 0; i < _agents.size(); ++i) {
     NavAgent& agent = *_agents[i];

@@ -19,9 +19,12 @@ namespace Platform {
 class NavAgent;
 class Scene;
 
-// The engine's navigation: builds a level's mesh when its scene loads (when the scene's settings
-// have a "navigation" member) and moves every agent at step 7 of the frame, one Detour crowd per
-// mesh so agents of a level steer round each other.
+// The engine's navigation: builds a level's mesh once its scene has loaded (when the scene's
+// settings have a "navigation" member) and moves every agent at step 7 of the frame, one Detour
+// crowd per mesh so agents of a level steer round each other. The build waits until the mesh is
+// first needed (an agent, a query, the frame's navigation step), and is never made for a scene
+// whose unload is already asked for: a level opened on its own restarts into the game scene,
+// which loads it again.
 class NavigationSystem final : public Subsystem {
  public:
   // Turns a scene into the boxes its mesh is built from.
@@ -36,8 +39,8 @@ class NavigationSystem final : public Subsystem {
   bool Build(Scene& scene);
   // The same from given geometry and settings.
   bool Build(Scene& scene, const NavGeometry& geometry, const NavMeshSettings& settings);
-  // The mesh of `scene`, or nullptr.
-  const NavMesh* MeshOf(const Scene& scene) const;
+  // The mesh of `scene` (built now if it was waiting), or nullptr.
+  const NavMesh* MeshOf(const Scene& scene);
 
   void OnSceneLoaded(Scene& scene) override;
   void OnSceneUnloading(Scene& scene) override;
@@ -58,6 +61,8 @@ class NavigationSystem final : public Subsystem {
   };
 
   Crowd* CrowdFor(NavAgent& agent);
+  // Builds the meshes of loaded scenes that wait for theirs.
+  void BuildWaiting();
   void Attach(NavAgent& agent, Crowd& crowd);
   void Detach(NavAgent& agent);
   bool Grow(Crowd& crowd);
@@ -73,6 +78,7 @@ class NavigationSystem final : public Subsystem {
   std::unique_ptr<RealTimeSource> _stopwatch;
   std::vector<std::unique_ptr<Crowd>> _crowds;
   std::vector<NavAgent*> _agents;
+  std::vector<Scene*> _waiting;
   uint64_t _updates = 1;
   mutable std::vector<float> _straightPath;
 };

@@ -9,6 +9,7 @@ namespace Platform {
 class NullBackend final : public RenderBackend {
  public:
   const char* name() const override { return "null"; }
+  bool drawsPixels() const override { return false; }
   bool BeginFrame(int& width, int& height) override {
     width = Screen::width();
     height = Screen::height();

@@ -45,8 +45,8 @@ struct MeshDraw {
   const Material* material = nullptr;
   Matrix4x4 model;
   Matrix4x4 modelViewProjection;
-  // The inverse transpose of the model matrix, for normals under non-uniform scale.
-  Matrix4x4 normalMatrix;
+  // Normals take the inverse transpose of `model` (non-uniform scale); a backend that shades
+  // works it out itself, so one that draws nothing pays nothing for it.
 };
 
 // Quads (four corners each, in the order bottom-left, bottom-right, top-right, top-left) drawn
@@ -66,6 +66,8 @@ class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
   virtual const char* name() const = 0;
+  // False for a backend that draws nothing: what only pixels need (glyph images) is then skipped.
+  virtual bool drawsPixels() const { return true; }
   // The target's size in pixels for this frame; false when nothing can be drawn now.
   virtual bool BeginFrame(int& width, int& height) = 0;
   virtual void BeginCamera(const CameraSetup& camera) = 0;

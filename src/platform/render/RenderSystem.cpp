@@ -66,13 +66,19 @@ struct Frustum {
 }  // namespace
 
 uint32_t QuadVertex::Pack(const Color& c) {
-  auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  // lround of the value clamped to [0, 255] (NaN to 0), without the library call.
+  auto byte = [](float v) {
+    const float scaled = v > 0 ? (v < 1 ? v : 1.0f) * 255.0f : 0.0f;
+    const auto whole = static_cast<uint32_t>(scaled);
+    return whole + (scaled - static_cast<float>(whole) >= 0.5f ? 1u : 0u);
+  };
   return byte(c.r) | (byte(c.g) << 8) | (byte(c.b) << 16) | (byte(c.a) << 24);
 }
 
 RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<RenderBackend> backend)
     : _engine(engine), _backend(std::move(backend)) {
   QC_ASSERT(_backend != nullptr, "RenderSystem needs a backend: pass a NullBackend for headless runs");
+  Font::SetGlyphImages(_backend->drawsPixels());
   _quadVertices.reserve(1024);
   ReadSettings();
 }
@@ -114,11 +120,16 @@ void RenderSystem::Render() {
   _shadows.clear();
   _particles.clear();
   _texts.clear();
-  const Matrix4x4 identity;
-  for (SceneObject* root : _engine.keptAcrossScenes().rootObjects()) Collect(*root, identity);
-  for (const auto& scene : _engine.loadedScenes())
-    if (scene->live())
-      for (SceneObject* root : scene->rootObjects()) Collect(*root, identity);
+  if (!_sourcesValid || _sourcesVersion != _engine.changeVersion()) {
+    _sources.clear();
+    for (SceneObject* root : _engine.keptAcrossScenes().rootObjects()) Walk(*root);
+    for (const auto& scene : _engine.loadedScenes())
+      if (scene->live())
+        for (SceneObject* root : scene->rootObjects()) Walk(*root);
+    _sourcesVersion = _engine.changeVersion();
+    _sourcesValid = true;
+  }
+  Gather();
 
   // Insertion sort: a handful of cameras, and no allocation.
   for (std::size_t i = 1; i < _cameras.size(); ++i)
@@ -130,44 +141,119 @@ void RenderSystem::Render() {
   _backend->EndFrame();
 }
 
-void RenderSystem::Collect(SceneObject& object, const Matrix4x4& parent) {
+const Matrix4x4& RenderSystem::WorldOf(const Transform& transform) { return transform.worldMatrix(); }
+
+RenderSystem::Part RenderSystem::PartOf(const Component& component) {
+  return _parts.Of(component, [](const Component& c) {
+    if (dynamic_cast<const Renderer*>(&c)) {
+      if (dynamic_cast<const MeshRenderer*>(&c)) return Part::MeshRenderer;
+      if (dynamic_cast<const SkinnedMeshRenderer*>(&c)) return Part::SkinnedMesh;
+      if (dynamic_cast<const SpriteRenderer*>(&c)) return Part::Sprite;
+      if (dynamic_cast<const TextMesh*>(&c)) return Part::Label;
+      return Part::OtherRenderer;
+    }
+    if (dynamic_cast<const Camera*>(&c)) return Part::Camera;
+    if (dynamic_cast<const BlobShadow*>(&c)) return Part::Shadow;
+    if (dynamic_cast<const ParticleSystem*>(&c)) return Part::Particles;
+    if (dynamic_cast<const Light*>(&c)) return Part::Light;
+    if (dynamic_cast<const MeshFilter*>(&c)) return Part::MeshFilter;
+    return Part::Other;
+  });
+}
+
+void RenderSystem::Walk(SceneObject& object) {
   if (!object.activeInHierarchy()) return;
-  const Transform& t = object.transform();
-  const Matrix4x4 model = parent * Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
-  const int layer = object.layer();
-  for (const auto& owned : object.components()) {
+  const auto& components = object.components();
+  for (const auto& owned : components) {
     Component* component = owned.get();
-    if (auto* renderer = dynamic_cast<Renderer*>(component)) {
-      if (!Running(*renderer)) continue;
-      if (auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer)) {
-        if (auto* filter = object.GetComponent<MeshFilter>(); filter && filter->mesh())
-          AddMesh(*meshRenderer, filter->mesh().get(), meshRenderer->sharedMaterials(), -1, layer, model);
-      } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(renderer)) {
-        if (skinned->mesh) AddMesh(*skinned, skinned->mesh.get(), skinned->sharedMaterials(), 0, layer, model);
+    const Part part = PartOf(*component);
+    switch (part) {
+      case Part::Other:
+      case Part::MeshFilter:
+      case Part::OtherRenderer:
+        break;
+      case Part::MeshRenderer: {
+        const MeshFilter* filter = nullptr;
+        for (const auto& other : components)
+          if (PartOf(*other) == Part::MeshFilter) {
+            filter = static_cast<const MeshFilter*>(other.get());
+            break;
+          }
+        if (filter) _sources.push_back({component, part, filter});
+        break;
+      }
+      default:
+        _sources.push_back({component, part, nullptr});
+        break;
+    }
+  }
+  for (Transform* child : object.transform().children()) Walk(child->sceneObject());
+}
+
+void RenderSystem::Gather() {
+  for (const Source& source : _sources) {
+    Component* component = source.component;
+    const int layer = component->sceneObject().layer();
+    switch (source.part) {
+      case Part::Other:
+      case Part::MeshFilter:
+      case Part::OtherRenderer:
+        break;
+      case Part::MeshRenderer: {
+        auto* meshRenderer = static_cast<MeshRenderer*>(component);
+        if (Running(*meshRenderer) && source.filter->mesh())
+          AddMesh(*meshRenderer, source.filter->mesh().get(), meshRenderer->sharedMaterials(), -1, layer,
+                  WorldOf(component->transform()));
+        break;
+      }
+      case Part::SkinnedMesh: {
+        auto* skinned = static_cast<SkinnedMeshRenderer*>(component);
+        if (!Running(*skinned)) break;
+        if (skinned->mesh)
+          AddMesh(*skinned, skinned->mesh.get(), skinned->sharedMaterials(), 0, layer, WorldOf(component->transform()));
         std::size_t bones = std::min(skinned->bones.size(), skinned->boneMeshes.size());
         for (std::size_t i = 0; i < bones; ++i) {
           const Transform* bone = skinned->bones[i].Get();
           const Mesh* mesh = skinned->boneMeshes[i].get();
           if (!bone || !mesh || !bone->sceneObject().activeInHierarchy()) continue;
           int material = i < skinned->boneMaterials.size() ? skinned->boneMaterials[i] : 0;
-          AddMesh(*skinned, mesh, skinned->sharedMaterials(), material, layer, bone->localToWorldMatrix());
+          AddMesh(*skinned, mesh, skinned->sharedMaterials(), material, layer, WorldOf(*bone));
         }
-      } else if (dynamic_cast<SpriteRenderer*>(renderer)) {
-        _sprites.push_back({renderer, layer, model});
-      } else if (auto* label = dynamic_cast<TextMesh*>(renderer)) {
-        if (!label->text.empty()) _texts.push_back({renderer, layer, model});
+        break;
       }
-    } else if (auto* camera = dynamic_cast<Camera*>(component)) {
-      if (Running(*camera)) _cameras.push_back(camera);
-    } else if (auto* shadow = dynamic_cast<BlobShadow*>(component)) {
-      if (Running(*shadow)) _shadows.push_back({shadow, layer, model});
-    } else if (auto* particles = dynamic_cast<ParticleSystem*>(component)) {
-      if (Running(*particles) && particles->particleCount() > 0) _particles.push_back({particles, layer, model});
-    } else if (auto* light = dynamic_cast<Light*>(component)) {
-      if (!_light && Running(*light)) _light = light;
+      case Part::Sprite: {
+        auto* sprite = static_cast<SpriteRenderer*>(component);
+        if (Running(*sprite)) _sprites.push_back({sprite, layer, WorldOf(component->transform())});
+        break;
+      }
+      case Part::Label: {
+        auto* label = static_cast<TextMesh*>(component);
+        if (Running(*label) && !label->text.empty()) _texts.push_back({label, layer, WorldOf(component->transform())});
+        break;
+      }
+      case Part::Camera: {
+        auto* camera = static_cast<Camera*>(component);
+        if (Running(*camera)) _cameras.push_back(camera);
+        break;
+      }
+      case Part::Shadow: {
+        auto* shadow = static_cast<BlobShadow*>(component);
+        if (Running(*shadow)) _shadows.push_back({shadow, layer, WorldOf(component->transform())});
+        break;
+      }
+      case Part::Particles: {
+        auto* particles = static_cast<ParticleSystem*>(component);
+        if (Running(*particles) && particles->particleCount() > 0)
+          _particles.push_back({particles, layer, WorldOf(component->transform())});
+        break;
+      }
+      case Part::Light: {
+        auto* light = static_cast<Light*>(component);
+        if (!_light && Running(*light)) _light = light;
+        break;
+      }
     }
   }
-  for (Transform* child : t.children()) Collect(child->sceneObject(), model);
 }
 
 void RenderSystem::AddMesh(const Renderer& renderer, const Mesh* mesh,
@@ -274,7 +360,6 @@ void RenderSystem::EmitItem(const DrawItem& item, const CameraSetup& setup, cons
       draw.material = item.material;
       draw.model = mesh.model;
       draw.modelViewProjection = setup.viewProjection * mesh.model;
-      draw.normalMatrix = mesh.model.Inverse().Transpose();
       _backend->DrawMesh(draw);
       ++_stats.drawCalls;
       ++_stats.meshesDrawn;

@@ -11,6 +11,7 @@
 #include "platform/render/RenderStats.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/KindCache.h"
 
 namespace Platform {
 
@@ -19,6 +20,7 @@ class Camera;
 class Light;
 class Material;
 class Mesh;
+class MeshFilter;
 class ParticleSystem;
 class Renderer;
 class SpriteRenderer;
@@ -26,9 +28,12 @@ class Texture;
 
 // Draws the scene at the end of each frame (the engine's render step): every enabled camera in
 // depth order, its opaque surfaces front to back, then blob shadows, transparent surfaces,
-// sprites and particles back to front, then the UI over everything. Walks the live scenes each
-// frame (nothing to register or forget); all of its working storage is kept between frames, so a
-// steady scene renders without allocating.
+// sprites and particles back to front, then the UI over everything. Walks the live scenes for
+// what to draw (nothing to register or forget), telling what each component is by a kind cached
+// per type, and walks again only after the engine's change count moved (objects or components
+// made, destroyed, moved between parents, switched on or off); a frame without such a change
+// reuses the list and only reads the placements. All of its working storage is kept between
+// frames, so a steady scene renders without allocating.
 class RenderSystem final : public Subsystem {
  public:
   RenderSystem(Engine& engine, std::unique_ptr<RenderBackend> backend);
@@ -36,6 +41,7 @@ class RenderSystem final : public Subsystem {
 
   void OnRender() override { Render(); }
   void OnSceneLoaded(Scene& scene) override;
+  void OnSceneUnloading(Scene&) override { _sourcesValid = false; }
   // Draws one frame now.
   void Render();
 
@@ -82,7 +88,21 @@ class RenderSystem final : public Subsystem {
     Kind kind;
   };
 
-  void Collect(SceneObject& object, const Matrix4x4& parent);
+  // What the walk makes of a component.
+  enum class Part : uint8_t { Other, MeshRenderer, SkinnedMesh, Sprite, Label, OtherRenderer, Camera, Shadow, Particles, Light, MeshFilter };
+  Part PartOf(const Component& component);
+  // A transform's world matrix (the transform keeps it until something moves).
+  const Matrix4x4& WorldOf(const Transform& transform);
+  // Something the walk found to draw from (or a camera or light), in scene order.
+  struct Source {
+    Component* component;
+    Part part;
+    const MeshFilter* filter;  // a mesh renderer's
+  };
+  // Lists the sources of the active objects below `object`.
+  void Walk(SceneObject& object);
+  // This frame's cameras, light and items from the sources.
+  void Gather();
   void AddMesh(const Renderer& renderer, const Mesh* mesh, const std::vector<std::shared_ptr<Material>>& materials,
                int materialIndex, int layer, const Matrix4x4& model);
   void DrawCamera(const Camera& camera, int width, int height);
@@ -99,6 +119,10 @@ class RenderSystem final : public Subsystem {
   RenderStats _stats;
   UiDrawSource* _uiSource = nullptr;
   UiDrawList _ui;
+  KindCache<Part> _parts;
+  std::vector<Source> _sources;
+  uint64_t _sourcesVersion = 0;
+  bool _sourcesValid = false;
 
   std::vector<Camera*> _cameras;
   const Light* _light = nullptr;

@@ -25,13 +25,14 @@ Texture::Texture(const Texture& other)
       _width(other._width),
       _height(other._height),
       _name(other._name),
-      _pixels(other._pixels),
+      _pixels(other.pixels()),
       _id(GpuResources::NextId()) {}
 
 Texture::~Texture() { GpuResources::Released(_id); }
 
 void Texture::SetPixel(int x, int y, const Color& color) {
   QC_ASSERT(x >= 0 && y >= 0 && x < _width && y < _height, "Texture::SetPixel: outside the texture");
+  EnsurePainted();
   uint8_t* at = &_pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)) * 4];
   at[0] = ToByte(color.r);
   at[1] = ToByte(color.g);
@@ -42,6 +43,7 @@ void Texture::SetPixel(int x, int y, const Color& color) {
 
 Color Texture::GetPixel(int x, int y) const {
   QC_ASSERT(x >= 0 && y >= 0 && x < _width && y < _height, "Texture::GetPixel: outside the texture");
+  EnsurePainted();
   const uint8_t* at =
       &_pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)) * 4];
   return Color(at[0] / 255.0f, at[1] / 255.0f, at[2] / 255.0f, at[3] / 255.0f);

@@ -19,17 +19,18 @@ float Smooth(float edge0, float edge1, float x) {
 template <class Shade>
 std::shared_ptr<Texture> Paint(const char* name, int width, int height, Shade shade) {
   auto texture = std::make_shared<Texture>(width, height, name);
-  uint8_t* out = texture->data();
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
-      float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
-      Color c = shade(u, v);
-      for (float channel : {c.r, c.g, c.b, c.a})
-        *out++ = static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+  // Painted when first read (the GPU upload): a null renderer never reads it.
+  texture->PaintLater([width, height, shade](uint8_t* out) {
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+        float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+        Color c = shade(u, v);
+        for (float channel : {c.r, c.g, c.b, c.a})
+          *out++ = static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+      }
     }
-  }
-  texture->MarkChanged();
+  });
   return texture;
 }
 
@@ -43,7 +44,7 @@ std::shared_ptr<Texture> Make(const std::string& name) {
   if (name == "white") return Paint("white", 1, 1, [](float, float) { return Color::White(); });
   if (name == "transition") {
     const Color dark(0.08f, 0.09f, 0.13f, 1.0f);
-    return Paint("transition", 512, 512, [&](float u, float v) {
+    return Paint("transition", 512, 512, [dark](float u, float v) {
       float r = std::hypot(u - 0.5f, v - 0.5f);
       Color c = dark;
       c.a = Smooth(0.40f, 0.41f, r);  // the see-through circle, with a 5-texel soft edge

@@ -150,6 +150,7 @@ void Engine::RunFixedSteps() {
 const std::vector<Behaviour*>& Engine::BehavioursInOrder() {
   if (_orderDirty) {
     _orderDirty = false;
+    ++_orderVersion;
     _order.clear();
     for (SceneObject* root : _kept->rootObjects()) CollectBehaviours(*root);
     for (const auto& scene : _scenes)
@@ -382,6 +383,7 @@ void Engine::Quieten(Behaviour& behaviour) {
 }
 
 void Engine::NotifyBecameActive(SceneObject& object) {
+  ++_changeVersion;
   if (_hooksSuppressed > 0 || !object.scene().live()) return;
   // Index loop: a hook may add components to this object.
   for (std::size_t i = 0; i < object._components.size(); ++i)
@@ -389,6 +391,7 @@ void Engine::NotifyBecameActive(SceneObject& object) {
 }
 
 void Engine::NotifyBecameInactive(SceneObject& object) {
+  ++_changeVersion;
   if (_hooksSuppressed > 0 || !object.scene().live()) return;
   for (std::size_t i = 0; i < object._components.size(); ++i) {
     if (auto* behaviour = dynamic_cast<Behaviour*>(object._components[i].get())) {
@@ -406,6 +409,7 @@ void Engine::NotifyComponentAdded(SceneObject& object, Component& component) {
 }
 
 void Engine::NotifyEnabledChanged(Behaviour& behaviour) {
+  ++_changeVersion;
   SceneObject& object = behaviour.sceneObject();
   if (_hooksSuppressed > 0 || !object.scene().live() || !object.activeInHierarchy() || !behaviour._created) return;
   if (behaviour._enabled)
@@ -460,6 +464,13 @@ Scene& Engine::CreateEmptyScene(std::string name) {
 
 void Engine::RequestLoad(int buildIndex, LoadSceneMode mode) {
   _sceneRequests.push_back({true, buildIndex, mode, nullptr, nullptr});
+}
+
+bool Engine::UnloadRequested(const Scene& scene) const {
+  for (const SceneRequest& request : _sceneRequests)
+    if ((request.load && request.mode == LoadSceneMode::Single) || (!request.load && request.scene == &scene))
+      return true;
+  return false;
 }
 
 std::shared_ptr<AsyncOperation> Engine::RequestUnload(Scene& scene) {

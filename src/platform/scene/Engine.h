@@ -120,6 +120,9 @@ class Engine {
   // A scene that holds objects made in code when no scene file is loaded (tests, tools).
   Scene& CreateEmptyScene(std::string name);
   void RequestLoad(int buildIndex, LoadSceneMode mode);
+  // Whether a request already made will unload `scene` (its own unload, or a single load, which
+  // replaces every scene) at the start of the next frame.
+  bool UnloadRequested(const Scene& scene) const;
   std::shared_ptr<AsyncOperation> RequestUnload(Scene& scene);
 
   // Object lifetime.
@@ -132,7 +135,16 @@ class Engine {
 
   // Every behaviour of a live scene, in scene order (rebuilt lazily after structural changes).
   const std::vector<Behaviour*>& BehavioursInOrder();
-  void MarkOrderDirty() { _orderDirty = true; }
+  void MarkOrderDirty() {
+    _orderDirty = true;
+    ++_changeVersion;
+  }
+  // Counts the rebuilds of that list: a system that keeps what it picked out of it knows when to
+  // pick again (call BehavioursInOrder first).
+  uint64_t orderVersion() const { return _orderVersion; }
+  // Counts the changes of what is in the live scenes and what is switched on: objects and
+  // components made, destroyed, re-parented, activated, deactivated, enabled or disabled.
+  uint64_t changeVersion() const { return _changeVersion; }
 
   // Hooks for objects and behaviours; called by SceneObject and Behaviour.
   void NotifyBecameActive(SceneObject& object);
@@ -231,6 +243,8 @@ class Engine {
 
   std::vector<Behaviour*> _order;
   bool _orderDirty = true;
+  uint64_t _orderVersion = 0;
+  uint64_t _changeVersion = 0;
 
   std::vector<DelayedCall> _delayedCalls;
   uint64_t _delayedCallOrder = 0;

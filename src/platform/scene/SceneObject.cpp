@@ -17,7 +17,10 @@ SceneObject::~SceneObject() {
 
 void SceneObject::SetLayer(int value) {
   QC_ASSERT(value >= 0 && value < 32, "SceneObject::SetLayer: a layer is 0 to 31");
+  if (_layer == value) return;
   _layer = value;
+  // Physics files colliders by layer: a change of layer is one of placement to it.
+  Transform::Moved();
 }
 
 void SceneObject::SetActive(bool value) {

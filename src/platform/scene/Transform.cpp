@@ -42,9 +42,13 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
   return {safeDivide(unrotated.x, scale.x), safeDivide(unrotated.y, scale.y), safeDivide(unrotated.z, scale.z)};
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-  Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
-  return _parent ? _parent->localToWorldMatrix() * local : local;
+const Matrix4x4& Transform::worldMatrix() const {
+  if (_worldVersion != sPlacementVersion) {
+    const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+    _world = _parent ? _parent->worldMatrix() * local : local;
+    _worldVersion = sPlacementVersion;
+  }
+  return _world;
 }
 
 void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
@@ -127,6 +131,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto safeDivide = [](float value, float by) { return by != 0 ? value / by : 0.0f; };
     _localScale = {safeDivide(worldScale.x, parentScale.x), safeDivide(worldScale.y, parentScale.y),
                    safeDivide(worldScale.z, parentScale.z)};
+    Moved();
   }
   object.RefreshActiveInHierarchy(true);
   scene.engine().MarkOrderDirty();

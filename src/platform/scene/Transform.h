@@ -45,7 +45,10 @@ class Transform final : public Component {
   Vector3 InverseTransformPoint(const Vector3& world) const;
   Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
   Vector3 InverseTransformDirection(const Vector3& world) const { return Quaternion::Inverse(rotation()) * world; }
-  Matrix4x4 localToWorldMatrix() const;
+  Matrix4x4 localToWorldMatrix() const { return worldMatrix(); }
+  // The same by reference: worked out once and kept until any transform moves (the placement
+  // count below), so every child of a parent that a frame reads reuses the parent's.
+  const Matrix4x4& worldMatrix() const;
 
   // Turns the forward axis toward a world point (the up hint keeps the object upright).
   void LookAt(const Vector3& worldPoint, const Vector3& worldUp = Vector3::Up());
@@ -86,6 +89,8 @@ class Transform final : public Component {
   Vector3 _localScale = Vector3::One();
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
+  mutable Matrix4x4 _world;
+  mutable uint64_t _worldVersion = ~uint64_t{0};
 };
 
 }  // namespace Platform

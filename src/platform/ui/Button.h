@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/UiChanges.h"
 #include "platform/math/Color.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
@@ -21,19 +22,19 @@ class Button final : public Behaviour {
   ClickEvent& onClick() { return _onClick; }
 
   bool interactable() const { return _interactable; }
-  void SetInteractable(bool value) { _interactable = value; }
+  void SetInteractable(bool value) { _interactable = value; UiChanges::Note(); }
   // Interactable, enabled and active, and no CanvasGroup above forbids it.
   bool IsInteractable() const;
 
   // The graphic that shows the button's state; the graphic on its own object when not set.
   const Ref<Graphic>& targetGraphic() const { return _targetGraphic; }
-  void SetTargetGraphic(Ref<Graphic> value) { _targetGraphic = std::move(value); }
+  void SetTargetGraphic(Ref<Graphic> value) { _targetGraphic = std::move(value); UiChanges::Note(); }
   const Color& normalColor() const { return _normalColor; }
   const Color& pressedColor() const { return _pressedColor; }
   const Color& disabledColor() const { return _disabledColor; }
-  void SetNormalColor(const Color& value) { _normalColor = value; }
-  void SetPressedColor(const Color& value) { _pressedColor = value; }
-  void SetDisabledColor(const Color& value) { _disabledColor = value; }
+  void SetNormalColor(const Color& value) { _normalColor = value; UiChanges::Note(); }
+  void SetPressedColor(const Color& value) { _pressedColor = value; UiChanges::Note(); }
+  void SetDisabledColor(const Color& value) { _disabledColor = value; UiChanges::Note(); }
 
   // Held down by the pointer, which is over it.
   bool isPressed() const { return _pressed; }

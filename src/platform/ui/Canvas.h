@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/UiChanges.h"
 #include "platform/math/Vector2.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/ui/Rect.h"
@@ -19,14 +20,14 @@ class FieldList;
 class Canvas final : public Behaviour {
  public:
   const Vector2& referenceResolution() const { return _referenceResolution; }
-  void SetReferenceResolution(Vector2 value) { _referenceResolution = value; }
+  void SetReferenceResolution(Vector2 value) { _referenceResolution = value; UiChanges::Note(); }
   // 0 scales with the screen's width, 1 with its height, between them a blend (in log space, so
   // 0.5 keeps the area ratio).
   float matchWidthOrHeight() const { return _matchWidthOrHeight; }
-  void SetMatchWidthOrHeight(float value) { _matchWidthOrHeight = value; }
+  void SetMatchWidthOrHeight(float value) { _matchWidthOrHeight = value; UiChanges::Note(); }
   // Canvases draw from low to high; equal orders draw in scene order.
   int sortingOrder() const { return _sortingOrder; }
-  void SetSortingOrder(int value) { _sortingOrder = value; }
+  void SetSortingOrder(int value) { _sortingOrder = value; UiChanges::Note(); }
 
   // Screen pixels per canvas unit for the current screen.
   float scaleFactor() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/UiChanges.h"
 #include "platform/scene/Behaviour.h"
 
 namespace Platform {
@@ -12,13 +13,13 @@ class FieldList;
 class CanvasGroup final : public Behaviour {
  public:
   float alpha() const { return _alpha; }
-  void SetAlpha(float value) { _alpha = value; }
+  void SetAlpha(float value) { _alpha = value; UiChanges::Note(); }
   // Off: the buttons below do not click.
   bool interactable() const { return _interactable; }
-  void SetInteractable(bool value) { _interactable = value; }
+  void SetInteractable(bool value) { _interactable = value; UiChanges::Note(); }
   // Off: the graphics below do not catch presses, which reach whatever lies beneath.
   bool blocksRaycasts() const { return _blocksRaycasts; }
-  void SetBlocksRaycasts(bool value) { _blocksRaycasts = value; }
+  void SetBlocksRaycasts(bool value) { _blocksRaycasts = value; UiChanges::Note(); }
 
   static void Fields(FieldList<CanvasGroup>& f);
 

@@ -30,6 +30,7 @@ constexpr uint32_t kAsciiFirst = 32, kAsciiCount = 95;    // ' ' to '~'
 constexpr uint32_t kLatinFirst = 160, kLatinCount = 96;   // U+00A0 to U+00FF
 
 std::string gDefaultPath = Font::kDefaultPath;
+bool gGlyphImages = true;
 
 int SlotOf(uint32_t codepoint) {
   if (codepoint >= kAsciiFirst && codepoint < kAsciiFirst + kAsciiCount) return static_cast<int>(codepoint - kAsciiFirst);
@@ -71,6 +72,7 @@ std::shared_ptr<Font> Font::FromData(std::vector<unsigned char> data, std::strin
   font->_emScale = stbtt_ScaleForMappingEmToPixels(font->_info.get(), 1.0f);
   stbtt_GetFontVMetrics(font->_info.get(), &font->_ascent, &font->_descent, &font->_lineGap);
   font->_atlases.resize(kAtlasCount);
+  font->_measured.resize(kAtlasCount);
   return font;
 }
 
@@ -99,13 +101,53 @@ const FontAtlas& Font::AtlasFor(float pixelSize) {
       break;
     }
   }
+  // Once baked, an atlas serves either way.
   auto& atlas = _atlases[static_cast<std::size_t>(bucket)];
+  if (!atlas && !gGlyphImages) {
+    auto& measured = _measured[static_cast<std::size_t>(bucket)];
+    if (!measured) {
+      measured = std::make_unique<FontAtlas>();
+      MeasureOnly(*measured, kAtlasSizes[bucket]);
+    }
+    return *measured;
+  }
   if (!atlas) {
     atlas = std::make_unique<FontAtlas>();
     std::string error;
     if (!Bake(*atlas, kAtlasSizes[bucket], error)) Log::Error(error);
   }
   return *atlas;
+}
+
+void Font::SetGlyphImages(bool wanted) { gGlyphImages = wanted; }
+
+// What Bake's packer works out for each glyph (one sample a texel, so a glyph's box is its bitmap
+// box), without packing or rasterising.
+void Font::MeasureOnly(FontAtlas& atlas, float pixelSize) {
+  static const std::shared_ptr<Texture> white = [] {
+    auto texture = std::make_shared<Texture>(1, 1, "font metrics");
+    uint8_t* pixel = texture->data();
+    pixel[0] = pixel[1] = pixel[2] = pixel[3] = 255;
+    texture->MarkChanged();
+    return texture;
+  }();
+  atlas.pixelSize = pixelSize;
+  atlas.texture = white;
+  atlas.glyphs.assign(kAsciiCount + kLatinCount, FontGlyph{});
+  const float scale = stbtt_ScaleForMappingEmToPixels(_info.get(), pixelSize);
+  for (std::size_t slot = 0; slot < atlas.glyphs.size(); ++slot) {
+    const uint32_t codepoint = slot < kAsciiCount ? kAsciiFirst + static_cast<uint32_t>(slot)
+                                                  : kLatinFirst + static_cast<uint32_t>(slot - kAsciiCount);
+    FontGlyph& glyph = atlas.glyphs[slot];
+    glyph.index = stbtt_FindGlyphIndex(_info.get(), static_cast<int>(codepoint));
+    int advance = 0, bearing = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphHMetrics(_info.get(), glyph.index, &advance, &bearing);
+    stbtt_GetGlyphBitmapBox(_info.get(), glyph.index, scale, scale, &x0, &y0, &x1, &y1);
+    glyph.advance = scale * static_cast<float>(advance);
+    glyph.visible = x1 > x0 && y1 > y0;
+    glyph.box = Rect::MinMax(static_cast<float>(x0), static_cast<float>(-y1), static_cast<float>(x1),
+                             static_cast<float>(-y0));
+  }
 }
 
 float Font::Kerning(int left, int right, float size) const {

@@ -34,6 +34,10 @@ class Font {
   const std::string& name() const { return _name; }
   // Baked on first use.
   const FontAtlas& AtlasFor(float pixelSize);
+  // Whether atlases need their pixels (on by default). A renderer that draws nothing turns them
+  // off: the glyphs' metrics, which lay text out exactly as the baked atlas would, are then read
+  // from the font without rasterising anything, and the atlas texture is a single white texel.
+  static void SetGlyphImages(bool wanted);
 
   // Vertical metrics for an em of `size`: ascent above the baseline, descent below it (negative),
   // and the gap between lines.
@@ -46,6 +50,7 @@ class Font {
  private:
   Font() = default;
   bool Bake(FontAtlas& atlas, float pixelSize, std::string& error);
+  void MeasureOnly(FontAtlas& atlas, float pixelSize);
 
   std::string _name;
   std::vector<unsigned char> _data;
@@ -55,6 +60,7 @@ class Font {
   int _descent = 0;
   int _lineGap = 0;
   std::vector<std::unique_ptr<FontAtlas>> _atlases;  // by bucket, nullptr until baked
+  std::vector<std::unique_ptr<FontAtlas>> _measured;  // the same without pixels
 };
 
 }  // namespace Platform

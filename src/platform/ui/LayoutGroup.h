@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/UiChanges.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/ui/UiFieldTraits.h"
@@ -14,11 +15,11 @@ namespace Platform {
 class LayoutGroup : public Behaviour {
  public:
   const RectOffset& padding() const { return _padding; }
-  void SetPadding(const RectOffset& value) { _padding = value; }
+  void SetPadding(const RectOffset& value) { _padding = value; UiChanges::Note(); }
   float spacing() const { return _spacing; }
-  void SetSpacing(float value) { _spacing = value; }
+  void SetSpacing(float value) { _spacing = value; UiChanges::Note(); }
   TextAnchor childAlignment() const { return _childAlignment; }
-  void SetChildAlignment(TextAnchor value) { _childAlignment = value; }
+  void SetChildAlignment(TextAnchor value) { _childAlignment = value; UiChanges::Note(); }
 
   // Sets the anchored positions of the children (the UI system does so every frame).
   void Arrange();

@@ -54,6 +54,7 @@ Rect RectTransform::RectIn(const Rect& parent) const {
 
 void RectTransform::SetSize(Vector2 value) {
   _sizeDelta = value - Vector2::Scale(_anchorMax - _anchorMin, ParentRect(transform()).size());
+  UiChanges::Note();
 }
 
 Vector2 RectTransform::AnchorReference() const { return AnchorReferenceIn(ParentRect(transform())); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/UiChanges.h"
 #include <array>
 
 #include "platform/content/FieldTraits.h"
@@ -40,12 +41,12 @@ class RectTransform final : public Behaviour {
   const Vector2& pivot() const { return _pivot; }
   // The size beyond what the anchors give: the whole size when both anchors are together.
   const Vector2& sizeDelta() const { return _sizeDelta; }
-  void SetAnchorMin(Vector2 value) { _anchorMin = value; }
-  void SetAnchorMax(Vector2 value) { _anchorMax = value; }
-  void SetPivot(Vector2 value) { _pivot = value; }
-  void SetSizeDelta(Vector2 value) { _sizeDelta = value; }
+  void SetAnchorMin(Vector2 value) { _anchorMin = value; UiChanges::Note(); }
+  void SetAnchorMax(Vector2 value) { _anchorMax = value; UiChanges::Note(); }
+  void SetPivot(Vector2 value) { _pivot = value; UiChanges::Note(); }
+  void SetSizeDelta(Vector2 value) { _sizeDelta = value; UiChanges::Note(); }
   // Both anchors at one point of the parent's rectangle.
-  void SetAnchors(Vector2 value) { _anchorMin = _anchorMax = value; }
+  void SetAnchors(Vector2 value) { _anchorMin = _anchorMax = value; UiChanges::Note(); }
 
   Vector2 anchoredPosition() const;
   void SetAnchoredPosition(Vector2 value);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/input/PointerState.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RegisterUiComponents.h"
 #include "platform/ui/Shadow.h"
+#include "platform/ui/UiChanges.h"
 #include "platform/ui/UiDrawContext.h"
 
 namespace Platform {
@@ -77,38 +79,33 @@ UiSystem& UiSystem::Install(Engine& engine) {
   return engine.AddSubsystem<UiSystem>(engine);
 }
 
-// Type lookups are the bulk of a UI frame otherwise: each type is sorted out by casts once, then
-// found by the address of its type_info.
 UiSystem::Kind UiSystem::KindOf(Component& component) {
-  const std::type_info* type = &typeid(component);
-  for (const auto& known : _kinds)
-    if (known.first == type) return known.second;
-  Kind kind = Kind::Other;
-  if (dynamic_cast<RectTransform*>(&component))
-    kind = Kind::RectTransform;
-  else if (dynamic_cast<Canvas*>(&component))
-    kind = Kind::Canvas;
-  else if (dynamic_cast<CanvasGroup*>(&component))
-    kind = Kind::CanvasGroup;
-  else if (dynamic_cast<RectMask2D*>(&component))
-    kind = Kind::RectMask;
-  else if (dynamic_cast<LayoutGroup*>(&component))
-    kind = Kind::Layout;
-  else if (dynamic_cast<Button*>(&component))
-    kind = Kind::Button;
-  else if (dynamic_cast<Graphic*>(&component))
-    kind = Kind::Graphic;
-  else if (dynamic_cast<Shadow*>(&component))
-    kind = Kind::Shadow;
-  _kinds.emplace_back(type, kind);
-  return kind;
+  return _kinds.Of(component, [](const Component& c) {
+    if (dynamic_cast<const RectTransform*>(&c)) return Kind::RectTransform;
+    if (dynamic_cast<const Canvas*>(&c)) return Kind::Canvas;
+    if (dynamic_cast<const CanvasGroup*>(&c)) return Kind::CanvasGroup;
+    if (dynamic_cast<const RectMask2D*>(&c)) return Kind::RectMask;
+    if (dynamic_cast<const LayoutGroup*>(&c)) return Kind::Layout;
+    if (dynamic_cast<const Button*>(&c)) return Kind::Button;
+    if (dynamic_cast<const Graphic*>(&c)) return Kind::Graphic;
+    if (dynamic_cast<const Shadow*>(&c)) return Kind::Shadow;
+    return Kind::Other;
+  });
 }
 
 const std::vector<Canvas*>& UiSystem::Canvases() {
+  // Every canvas in scene order, picked out again only when the engine's list was rebuilt.
+  const std::vector<Behaviour*>& behaviours = _engine.BehavioursInOrder();
+  if (!_sceneCanvasesValid || _sceneCanvasesVersion != _engine.orderVersion()) {
+    _sceneCanvases.clear();
+    for (Behaviour* behaviour : behaviours)
+      if (KindOf(*behaviour) == Kind::Canvas) _sceneCanvases.push_back(static_cast<Canvas*>(behaviour));
+    _sceneCanvasesVersion = _engine.orderVersion();
+    _sceneCanvasesValid = true;
+  }
   _canvases.clear();
-  for (Behaviour* behaviour : _engine.BehavioursInOrder())
-    if (KindOf(*behaviour) == Kind::Canvas && behaviour->isActiveAndEnabled())
-      _canvases.push_back(static_cast<Canvas*>(behaviour));
+  for (Canvas* canvas : _sceneCanvases)
+    if (canvas->isActiveAndEnabled()) _canvases.push_back(canvas);
   // Insertion sort: stable, so equal orders stay in scene order, and it allocates nothing.
   for (std::size_t i = 1; i < _canvases.size(); ++i) {
     Canvas* moving = _canvases[i];
@@ -219,9 +216,21 @@ void UiSystem::Place() {
   }
 }
 
-void UiSystem::OnInput() {
+UiSystem::Stamp UiSystem::Current() const {
+  return {_engine.changeVersion(), Transform::placementVersion(), UiChanges::version, Screen::width(), Screen::height()};
+}
+
+void UiSystem::Refresh() {
+  if (_hasLayout && _laidOut == Current()) return;
   LayoutAll();
   Place();
+  // Taken after the layout, which places objects itself.
+  _laidOut = Current();
+  _hasLayout = true;
+}
+
+void UiSystem::OnInput() {
+  Refresh();
   const PointerState& pointer = _engine.pointer();
   if (pointer.pressed) {
     if (Button* previous = _pressed.Get()) previous->SetPressed(false);
@@ -244,8 +253,7 @@ void UiSystem::OnInput() {
 }
 
 Graphic* UiSystem::Raycast(Vector2 screenPoint) {
-  LayoutAll();
-  Place();
+  Refresh();
   return HitNodes(screenPoint);
 }
 
@@ -277,8 +285,7 @@ Button* UiSystem::ButtonNear(Graphic* hit) const {
 
 void UiSystem::BuildUiDrawList(UiDrawList& list, int /*screenWidth*/, int /*screenHeight*/) {
   // The renderer has already made the screen the size of its target.
-  LayoutAll();
-  Place();
+  Refresh();
   for (const Node& node : _nodes)
     if (node.alpha > 0 && node.graphicCount > 0) DrawNode(node, list);
 }

@@ -8,6 +8,7 @@
 #include "platform/math/Vector2.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/KindCache.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Rect.h"
@@ -26,7 +27,9 @@ class Shadow;
 
 // The screen-space UI of an engine: every frame it lays out the canvases for the current screen,
 // brings the pointer to the buttons (before the frame hooks run, so a click's effects are seen by
-// the whole frame), and gives the renderer the quads to draw.
+// the whole frame), and gives the renderer the quads to draw. It lays out at most once a frame,
+// and only when something that layout reads has changed since the last time: the pointer meets
+// the layout last drawn unless objects, placements, UI settings or the screen changed since.
 class UiSystem final : public Subsystem, public UiDrawSource {
  public:
   // Adds the UI system to `engine` (once) and registers the UI components.
@@ -35,6 +38,9 @@ class UiSystem final : public Subsystem, public UiDrawSource {
   explicit UiSystem(Engine& engine) : _engine(engine) {}
 
   void OnInput() override;
+  // A scene coming or going makes the layout in hand stale whatever the counts say.
+  void OnSceneLoaded(Scene&) override { _hasLayout = false; }
+  void OnSceneUnloading(Scene&) override { _hasLayout = false; }
   // Every active canvas, in draw order.
   void BuildUiDrawList(UiDrawList& list, int screenWidth, int screenHeight) override;
 
@@ -73,6 +79,16 @@ class UiSystem final : public Subsystem, public UiDrawSource {
     bool blocks = true;
   };
 
+  // What a layout was made from; equal stamps make equal layouts.
+  struct Stamp {
+    uint64_t structure = 0, placement = 0, settings = 0;
+    int width = 0, height = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  Stamp Current() const;
+  // Lays out and places everything unless the layout in hand is still current.
+  void Refresh();
+
   Kind KindOf(Component& component);
   void Collect(SceneObject& object, int parent);
   // Screen matrices, group alphas, clips and raycast blocking for every node, after layout.
@@ -83,12 +99,17 @@ class UiSystem final : public Subsystem, public UiDrawSource {
 
   Engine& _engine;
   std::vector<Canvas*> _canvases;
+  std::vector<Canvas*> _sceneCanvases;
+  uint64_t _sceneCanvasesVersion = 0;
+  bool _sceneCanvasesValid = false;
   std::vector<Node> _nodes;
   std::vector<Graphic*> _graphics;
   std::vector<Shadow*> _shadows;
-  std::vector<std::pair<const std::type_info*, Kind>> _kinds;  // grows once per component type
+  KindCache<Kind> _kinds;
   UiDrawList _graphicQuads;  // one graphic's quads while its shadows are drawn beneath them
   Ref<Button> _pressed;
+  Stamp _laidOut;
+  bool _hasLayout = false;
 };
 
 }  // namespace Platform

@@ -382,7 +382,8 @@ void GlBackend::DrawMesh(const MeshDraw& draw) {
   const GpuMesh& gpu = Upload(*draw.mesh);
   glUseProgram(_meshProgram.id);
   glUniformMatrix4fv(_meshProgram.mvp, 1, GL_FALSE, draw.modelViewProjection.m);
-  glUniformMatrix4fv(_meshProgram.normal, 1, GL_FALSE, draw.normalMatrix.m);
+  const Matrix4x4 normalMatrix = draw.model.Inverse().Transpose();
+  glUniformMatrix4fv(_meshProgram.normal, 1, GL_FALSE, normalMatrix.m);
   glUniform4f(_meshProgram.color, material.color.r, material.color.g, material.color.b, material.color.a);
   glUniform1f(_meshProgram.lit, material.lit ? 1.0f : 0.0f);
   glUniform3f(_meshProgram.toLight, _camera.toLight.x, _camera.toLight.y, _camera.toLight.z);

@@ -1,0 +1,254 @@
+#pragma once
+
+// The inside of PhysicsWorld, shared by its sources and by nothing else:
+//   PhysicsWorld.cpp    the facade, and colliders entering, leaving and following their objects;
+//   PhysicsBodies.cpp   rigid bodies and joints;
+//   PhysicsVolumes.cpp  trigger volumes and their entries and exits;
+//   PhysicsQueries.cpp  the collider trees and the queries (LineCast, OverlapBox);
+//   BulletBridge.cpp    Bullet's dynamics world, its shapes and its static objects.
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/ColliderShape.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Transform.h"
+
+namespace Platform {
+
+class Component;
+class Joint;
+class RigidBody;
+class Transform;
+class SceneObject;
+
+namespace Detail {
+
+// "Collider of Player/Body" style names for errors.
+std::string Describe(const Component& component);
+int DepthOf(const Transform& transform);
+// Whether the object (or an ancestor) is on its way out, or its scene is.
+bool BeingDestroyed(const SceneObject& object);
+
+// A collider slot as it was when a reference was taken; a reused slot has another serial.
+struct SlotRef {
+  int slot;
+  uint64_t serial;
+};
+inline bool BySerial(const SlotRef& a, const SlotRef& b) { return a.serial < b.serial; }
+
+}  // namespace Detail
+
+struct PhysicsWorld::Impl {
+  using SlotRef = Detail::SlotRef;
+
+  struct ColliderSlot {
+    Collider* collider = nullptr;
+    uint64_t serial = 0;
+    // Its leaf in the tree of its layer, still or moving (see Trees).
+    btDbvtNode* leaf = nullptr;
+    int treeLayer = -1;
+    bool leafMoving = false;
+    // Moved since it was first placed (it then stays in its layer's moving tree).
+    bool moving = false;
+    Collider::LocalShape local;
+    ColliderShape shape;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    bool placed = false;
+    bool shapeDirty = true;
+    // Non-trigger colliders only: the solid Bullet's dynamics collide with.
+    std::unique_ptr<btCollisionShape> bulletShape;
+    // Static colliders: their object in the dynamics world.
+    std::unique_ptr<btCollisionObject> object;
+    // The object was moved while no body could meet it; Bullet hears of it before its next step.
+    bool bulletStale = false;
+    int body = -1;
+    // Triggers: the colliders inside, by serial.
+    std::vector<SlotRef> inside;
+  };
+
+  struct BodySlot {
+    RigidBody* rigidBody = nullptr;
+    uint64_t serial = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<int> colliders;
+    // The object's placement as last read or written, to tell code's moves from the body's own.
+    Vector3 position;
+    Quaternion rotation;
+  };
+
+  struct JointEntry {
+    Joint* joint = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    int ownBody = -1;
+    int otherBody = -1;
+    bool reported = false;
+  };
+
+  struct VolumeEvent {
+    SlotRef trigger;
+    SlotRef other;
+    bool enter;
+  };
+
+  // What Bullet's user indices of an object say it is: index2 the kind, index the slot.
+  static constexpr int kStaticObject = 1;
+  static constexpr int kBodyObject = 2;
+
+  // Bullet's own filter groups first; then a body keeps out of the layers it excludes.
+  struct PairFilter final : btOverlapFilterCallback {
+    const Impl* impl = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+  };
+
+  // The queries' AABB trees: one per layer, and within a layer the colliders that never moved
+  // apart from those that did. A query walks only the trees of the layers it asks for, and the
+  // walls' tree stays as it was built however many guards walk about.
+  struct Trees {
+    static constexpr int kLayers = 32;
+    btDbvt trees[kLayers][2];
+    int leaves[kLayers] = {};
+    uint32_t used = 0;  // layers with a leaf
+    // Leaves put into or taken from a still tree since it was last rebuilt: trees grown one
+    // insertion at a time (a level loading) are lopsided, so a query first rebuilds a still tree
+    // that changed a lot; a few changes later (a crate added) are not worth it.
+    int stillChanges[kLayers] = {};
+
+    btDbvt& Of(int layer, bool moving) { return trees[layer][moving ? 1 : 0]; }
+    void Changed(int layer, bool moving) {
+      if (!moving) ++stillChanges[layer];
+    }
+    void Balance() {
+      for (int layer = 0; layer < kLayers; ++layer) {
+        if (stillChanges[layer] < 16 || stillChanges[layer] * 8 < leaves[layer]) continue;
+        stillChanges[layer] = 0;
+        // Bottom-up pairs the nearest boxes first: the tighter tree for rays, and quick enough at a
+        // level's size; past that, top-down.
+        if (leaves[layer] <= 2048)
+          trees[layer][0].optimizeBottomUp();
+        else
+          trees[layer][0].optimizeTopDown();
+      }
+    }
+  };
+
+  explicit Impl(Engine& owner);
+  ~Impl();
+
+  Engine& engine;
+  PairFilter pairFilter;
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics;
+  Trees trees;
+
+  std::vector<ColliderSlot> colliders;
+  std::vector<int> freeColliders;
+  std::vector<int> triggers;
+  std::vector<BodySlot> bodies;
+  std::vector<int> freeBodies;
+  int bodyCount = 0;
+  int colliderCount = 0;
+  std::vector<std::unique_ptr<JointEntry>> joints;
+  uint64_t nextSerial = 1;
+  uint64_t syncedVersion = 0;
+  bool dirty = true;
+
+  // Scratch space reused by every query and step, so steady-state frames allocate nothing.
+  std::vector<const btDbvtNode*> stack;
+  std::vector<int> candidates;
+  std::vector<SlotRef> found;
+  std::vector<VolumeEvent> events;
+  std::vector<std::pair<int, int>> writeOrder;
+  bool anyStale = false;  // some static object's Bullet copy lags behind (see MoveStatic)
+
+  // Colliders (PhysicsWorld.cpp).
+  bool Valid(const SlotRef& ref) const {
+    return ref.slot >= 0 && ref.slot < static_cast<int>(colliders.size()) && colliders[ref.slot].collider &&
+           colliders[ref.slot].serial == ref.serial;
+  }
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider, bool notify);
+  void SyncCollider(int index);
+  void SyncAll();
+  // Before every query and step: colliders where their objects are, trees in shape.
+  void EnsureSynced() {
+    if (dirty || syncedVersion != Transform::placementVersion()) SyncAll();
+  }
+
+  // The Bullet side (BulletBridge.cpp).
+  int LayerOf(const btCollisionObject& object) const;
+  bool Excludes(const btCollisionObject& body, const btCollisionObject& other) const;
+  std::unique_ptr<btCollisionShape> MakeBulletShape(const Collider::LocalShape& local);
+  btTransform StaticPlacement(const ColliderSlot& slot) const;
+  void MakeStatic(int index);
+  void DropStatic(ColliderSlot& slot);
+  // A static collider moved: Bullet's broadphase follows at once when a body could meet it, else
+  // before the next step that has one.
+  void MoveStatic(int index);
+  void CatchUpStatics();
+
+  // Bodies and joints (PhysicsBodies.cpp).
+  float BodyMass(RigidBody& rigidBody, bool report);
+  void ApplySettings(BodySlot& slot, bool report);
+  void CreateBody(int index, bool report);
+  void DestroyBody(int index);
+  void RebuildBody(int index);
+  void AddBody(RigidBody& rigidBody);
+  void RemoveBody(RigidBody& rigidBody);
+  void SyncBody(BodySlot& slot);
+  void WriteBack();
+  void DropConstraint(JointEntry& entry);
+  void DropConstraintsOf(int body);
+  void ResolveJoints();
+
+  // Trees and queries (PhysicsQueries.cpp).
+  void UpdateLeaf(int index);
+  void RemoveLeaf(ColliderSlot& slot);
+  template <class Visit>
+  void QueryBox(const Vector3& min, const Vector3& max, int layerMask, Visit&& visit);
+
+  // Trigger volumes (PhysicsVolumes.cpp).
+  void UpdateVolumes();
+  // A collider leaving: the volumes that held it, and for a trigger what it held.
+  void LeaveVolumes(int index, std::vector<SlotRef>& holders, std::vector<SlotRef>& contents);
+};
+
+// Every leaf of the trees of `layerMask` whose box meets [min, max], until `visit(slot)` says stop.
+template <class Visit>
+void PhysicsWorld::Impl::QueryBox(const Vector3& min, const Vector3& max, int layerMask, Visit&& visit) {
+  const btDbvtVolume volume = btDbvtVolume::FromMM(btVector3(min.x, min.y, min.z), btVector3(max.x, max.y, max.z));
+  for (uint32_t layers = trees.used & static_cast<uint32_t>(layerMask); layers; layers &= layers - 1) {
+    const int layer = __builtin_ctz(layers);
+    for (int moving = 0; moving < 2; ++moving) {
+      const btDbvt& tree = trees.trees[layer][moving];
+      if (!tree.m_root) continue;
+      stack.clear();
+      stack.push_back(tree.m_root);
+      while (!stack.empty()) {
+        const btDbvtNode* node = stack.back();
+        stack.pop_back();
+        if (!::Intersect(node->volume, volume)) continue;
+        if (node->isleaf()) {
+          if (!visit(node->dataAsInt)) return;
+        } else {
+          stack.push_back(node->childs[0]);
+          stack.push_back(node->childs[1]);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace Platform
