@@ -6,6 +6,7 @@
 #include <iterator>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -219,12 +220,7 @@ TEST_F(LevelPlayTest, AtTheLiftTheLevelIsWonSavedAndTheNextLevelLoads) {
 TEST_F(LevelPlayTest, WinningTheLastLevelWrapsToTheFirstAndTheTenthStageStartsTheNextContract) {
   // The shipped levels in a build that ends with the second, whose way to the lift is open.
   TestSupport::TempAssets twoLevels;
-  std::filesystem::copy("assets", twoLevels.root(), std::filesystem::copy_options::recursive |
-                                                        std::filesystem::copy_options::overwrite_existing);
-  std::string error;
-  Platform::Json build = *Platform::ParseJson("build.json", *Platform::ReadTextFile("assets/build.json", error), error);
-  build["scenes"] = Platform::Json::array({build["scenes"][0], build["scenes"][1], build["scenes"][2]});
-  twoLevels.Write("build.json", build.dump());
+  twoLevels.CopyShippedAssetsEndingAtLevel(2);
   Store(R"({"MaxHealth":3,"Health":3,"World":0,"LevelProgress":9,"Level":2,"TotalLevels":10,"Cash":4,"Progress":2})");
   game = std::make_unique<TestSupport::GameRun>(data.root(), twoLevels.root());
   game->Open();
@@ -300,13 +296,25 @@ TEST_F(LevelPlayTest, BothHealthBarsShowTheLevelStartsRefillNotTheStoredHealth) 
 TEST_F(LevelPlayTest, ADeathWhileTheLevelOpensShowsTheLoseScreenAndKeepsTheRecordAsStored) {
   TestSupport::TempAssets assets;
   std::filesystem::copy("assets", assets.root(), std::filesystem::copy_options::recursive);
-  std::ifstream in(assets.root() + "/levels/level01.json");
-  std::string level((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string standing = R"("name": "Standing Guard", "position": [-4, 0, 10], "rotation": [0, 270, 0])";
-  const std::size_t at = level.find(standing);
-  ASSERT_NE(at, std::string::npos) << "the first level's standing guard has moved; update the test";
-  level.replace(at, standing.size(), R"("name": "Standing Guard", "position": [0, 0, -4], "rotation": [0, 180, 0])");
-  assets.Write("levels/level01.json", level);
+  std::string error;
+  std::optional<Platform::Json> level =
+      Platform::ParseJson("level01.tmj", Platform::ReadTextFile(assets.root() + "/levels/level01.tmj", error).value_or(""),
+                          error);
+  ASSERT_TRUE(level) << error;
+  bool moved = false;
+  for (Platform::Json& layer : (*level)["layers"]) {
+    if (!layer.contains("objects")) continue;
+    for (Platform::Json& thing : layer["objects"])
+      if (thing.value("name", "") == "Standing Guard") {
+        // From (-4, 10) facing west to (0, -4), two metres in front of the start, facing it.
+        thing["x"] = 256;
+        thing["y"] = 576;
+        thing["rotation"] = 180;
+        moved = true;
+      }
+  }
+  ASSERT_TRUE(moved) << "the first level's standing guard has been renamed; update the test";
+  assets.Write("levels/level01.tmj", level->dump());
   // A slow opening, so that the once-a-second end check comes while it still runs.
   std::ifstream configIn(assets.root() + "/resources/config.json");
   std::string config((std::istreambuf_iterator<char>(configIn)), std::istreambuf_iterator<char>());
