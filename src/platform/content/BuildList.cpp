@@ -1,6 +1,7 @@
 #include "platform/content/BuildList.h"
 
 #include <charconv>
+#include <filesystem>
 
 #include "platform/content/JsonFile.h"
 
@@ -15,7 +16,17 @@ int BuildList::LayerOf(const std::string& name) const {
 std::optional<BuildList> BuildList::Load(const std::string& assetsRoot, std::string& error) {
   auto text = ReadTextFile(assetsRoot + "/build.json", error);
   if (!text) return std::nullopt;
-  return Parse("build.json", *text, error);
+  auto list = Parse("build.json", *text, error);
+  if (!list) return std::nullopt;
+  // A missing scene is named with its entry now, not when a player reaches that level.
+  for (std::size_t i = 0; i < list->scenes.size(); ++i) {
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(assetsRoot + "/" + list->scenes[i], ignored)) {
+      error = ContentError("build.json", JsonPath("/scenes", i), list->scenes[i] + " cannot be opened in " + assetsRoot);
+      return std::nullopt;
+    }
+  }
+  return list;
 }
 
 std::optional<BuildList> BuildList::Parse(const std::string& file, const std::string& text, std::string& error) {
@@ -40,6 +51,10 @@ std::optional<BuildList> BuildList::Parse(const std::string& file, const std::st
   for (std::size_t i = 0; i < scenes->size(); ++i) {
     if (!(*scenes)[i].is_string()) {
       error = ContentError(file, JsonPath("/scenes", i), "expected a scene file name");
+      return std::nullopt;
+    }
+    if (std::string fault = AssetPathFault((*scenes)[i].get<std::string>()); !fault.empty()) {
+      error = ContentError(file, JsonPath("/scenes", i), fault);
       return std::nullopt;
     }
     list.scenes.push_back((*scenes)[i].get<std::string>());

@@ -486,8 +486,10 @@ void Engine::ProcessSceneRequests() {
 void Engine::LoadSceneNow(int buildIndex, LoadSceneMode mode) {
   const auto& files = _buildList->scenes;
   if (buildIndex < 0 || buildIndex >= static_cast<int>(files.size())) {
-    Log::Error("LoadScene: build index " + std::to_string(buildIndex) + " is not in the build list (" +
-               std::to_string(files.size()) + " scenes)");
+    std::string error = "LoadScene: build index " + std::to_string(buildIndex) + " is not in the build list (" +
+                        std::to_string(files.size()) + " scenes)";
+    Log::Error(error);
+    if (_contentFault.empty()) _contentFault = error;
     return;
   }
   const std::string& file = files[static_cast<std::size_t>(buildIndex)];
@@ -495,6 +497,7 @@ void Engine::LoadSceneNow(int buildIndex, LoadSceneMode mode) {
   std::string error;
   if (!SceneLoader(*this).LoadFile(file, *scene, error)) {
     Log::Error(error);
+    if (_contentFault.empty()) _contentFault = error;
     return;
   }
   if (mode == LoadSceneMode::Single)

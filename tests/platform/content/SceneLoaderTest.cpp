@@ -187,6 +187,15 @@ TEST_F(SceneLoaderTest, MalformedFilesAreRefusedWithFileAndJsonPath) {
       {R"({"objects": [{"name": "A", "components": [{"type": "Guard", "speed": 1}]}]})",
        "test.json: /objects/0/components/0/speed: Guard has no serialised field \"speed\""},
       {R"({"objects": [{"name": "A", "layer": 40}]})", "test.json: /objects/0/layer: expected a layer from 0 to 31"},
+      // Numbers past their field's type are refused, never wrapped or made infinite.
+      {R"({"objects": [{"name": "A", "layer": 4294967304}]})",
+       "test.json: /objects/0/layer: expected a whole number from -2147483648 to 2147483647, found 4294967304"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Guard", "hits": -9223372036854775808}]}]})",
+       "test.json: /objects/0/components/0/hits: expected a whole number from"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Guard", "attackSpeed": 1e39}]}]})",
+       "test.json: /objects/0/components/0/attackSpeed: expected a number within float range"},
+      {R"({"objects": [{"name": "A", "position": [0, -1e999, 0]}]})",
+       "test.json: /objects/0/position/1: expected a number within float range"},
       {R"({"objects": [{"name": "A", "colour": 1}]})", "test.json: /objects/0/colour: unknown member of an object"},
       {R"({"objects": [{"position": [0, 0, 0]}]})", "test.json: /objects/0/name: every object needs a name"},
       {R"({"objects": [{"prefab": "prefabs/missing.json"}]})", "test.json: /objects/0/prefab: prefabs/missing.json: cannot be opened"},
@@ -203,6 +212,31 @@ TEST_F(SceneLoaderTest, MalformedFilesAreRefusedWithFileAndJsonPath) {
     EXPECT_FALSE(SceneLoader(runner.engine()).LoadText("test.json", c.text, scene, error)) << c.text;
     EXPECT_NE(error.find(c.error), std::string::npos) << "got: " << error << "\nwanted: " << c.error;
     EXPECT_TRUE(scene.rootObjects().empty()) << "a refused file leaves nothing behind: " << c.text;
+  }
+}
+
+// A chain of children deep enough to run the loader out of stack is refused at the limit, with
+// the place where it passes it.
+TEST_F(SceneLoaderTest, ChildrenNestedBeyondTheLimitAreRefusedWithTheirPlace) {
+  auto chain = [](int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i <= depth; ++i) text += R"({"name": "A", "children": [)";
+    for (int i = 0; i <= depth; ++i) text += "]}";
+    return text + "]}";
+  };
+  {
+    Scene scene(runner.engine(), Scene::Kind::Level, "test.json", -1);
+    std::string error;
+    EXPECT_TRUE(SceneLoader(runner.engine()).LoadText("test.json", chain(SceneLoader::kMaxDepth), scene, error)) << error;
+  }
+  for (int depth : {SceneLoader::kMaxDepth + 1, 20000}) {
+    Scene scene(runner.engine(), Scene::Kind::Level, "test.json", -1);
+    std::string error;
+    EXPECT_FALSE(SceneLoader(runner.engine()).LoadText("test.json", chain(depth), scene, error));
+    std::string place = "/objects/0";
+    for (int i = 0; i <= SceneLoader::kMaxDepth; ++i) place += "/children/0";
+    EXPECT_EQ(error, "test.json: " + place + ": children nest deeper than 64 levels");
+    EXPECT_TRUE(scene.rootObjects().empty());
   }
 }
 
