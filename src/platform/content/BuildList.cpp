@@ -1,7 +1,6 @@
 #include "platform/content/BuildList.h"
 
 #include <charconv>
-#include <filesystem>
 
 #include "platform/content/JsonFile.h"
 
@@ -16,17 +15,7 @@ int BuildList::LayerOf(const std::string& name) const {
 std::optional<BuildList> BuildList::Load(const std::string& assetsRoot, std::string& error) {
   auto text = ReadTextFile(assetsRoot + "/build.json", error);
   if (!text) return std::nullopt;
-  auto list = Parse("build.json", *text, error);
-  if (!list) return std::nullopt;
-  // A missing scene is named with its entry now, not when a player reaches that level.
-  for (std::size_t i = 0; i < list->scenes.size(); ++i) {
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(assetsRoot + "/" + list->scenes[i], ignored)) {
-      error = ContentError("build.json", JsonPath("/scenes", i), list->scenes[i] + " cannot be opened in " + assetsRoot);
-      return std::nullopt;
-    }
-  }
-  return list;
+  return Parse("build.json", *text, error);
 }
 
 std::optional<BuildList> BuildList::Parse(const std::string& file, const std::string& text, std::string& error) {

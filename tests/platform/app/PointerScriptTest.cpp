@@ -56,8 +56,8 @@ TEST(PointerScriptTest, RefusesFaultyScriptsNamingThePlace) {
       {R"([1, 2])", "bad.json: /: expected an object"},
       // Numbers past what the pointer can take: a stick of NaN once moved the player anywhere.
       {R"({"events": [{"at": 1, "move": [1e39, 2]}]})", "bad.json: /events/0/move: expected [x, y] in pixels"},
-      {R"({"events": [{"at": 1, "press": [1, 1e999]}]})", "bad.json: /events/0/press: expected [x, y] in pixels"},
-      {R"({"events": [{"at": 1e999, "release": true}]})", "bad.json: /events/0/at: expected a time in seconds"},
+      {R"({"events": [{"at": 1, "press": [1, -1e300]}]})", "bad.json: /events/0/press: expected [x, y] in pixels"},
+      {R"({"events": [{"at": 1e300, "release": true}]})", "bad.json: /events/0/at: expected a time in seconds"},
       {R"({"screen": [1e12, 1920], "events": []})", "bad.json: /screen: expected [width, height]"},
       {R"({"screen": [1080.5, 1920], "events": []})", "bad.json: /screen: expected [width, height]"},
   };

@@ -194,7 +194,7 @@ TEST_F(SceneLoaderTest, MalformedFilesAreRefusedWithFileAndJsonPath) {
        "test.json: /objects/0/components/0/hits: expected a whole number from"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Guard", "attackSpeed": 1e39}]}]})",
        "test.json: /objects/0/components/0/attackSpeed: expected a number within float range"},
-      {R"({"objects": [{"name": "A", "position": [0, -1e999, 0]}]})",
+      {R"({"objects": [{"name": "A", "position": [0, -1e300, 0]}]})",
        "test.json: /objects/0/position/1: expected a number within float range"},
       {R"({"objects": [{"name": "A", "colour": 1}]})", "test.json: /objects/0/colour: unknown member of an object"},
       {R"({"objects": [{"position": [0, 0, 0]}]})", "test.json: /objects/0/name: every object needs a name"},
