@@ -142,8 +142,10 @@ bool WriteReport(const std::string& path, Engine& engine, const RenderSystem& re
       report["gameState"] = ShortTypeName(typeid(*state));
   }
   if (engine.dataDir().size() && engine.preferences().HasKey(Game::GameModel::kStoreKey)) {
-    Json record = Json::parse(engine.preferences().GetString(Game::GameModel::kStoreKey), nullptr, false);
-    if (!record.is_discarded()) report["record"] = record;
+    std::string unreadable;
+    std::optional<Json> record =
+        ParseJson(Game::GameModel::kStoreKey, engine.preferences().GetString(Game::GameModel::kStoreKey), unreadable);
+    if (record) report["record"] = std::move(*record);
   }
   Game::UI::GameHud* hud = Game::UI::GameHud::instance.Get();
   if (hud) {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <stdexcept>
+#include <algorithm>
+#include <vector>
 
 #include "core/events/ActionExtentions.h"
-#include "core/utilities/Log.h"
 #include "flow/config/GameConfig.h"
 #include "platform/base/Log.h"
 #include "platform/content/JsonFile.h"
@@ -36,36 +36,60 @@ std::string Found(const Platform::Json& value) {
   return value.is_null() ? kind : kind + " " + value.dump();
 }
 
-[[noreturn]] void Fail(const std::string& where, const std::string& member, const std::string& what) {
-  throw std::runtime_error(Platform::ContentError(where, "/" + member, what));
+std::string Fault(const std::string& where, const std::string& member, const std::string& what) {
+  return Platform::ContentError(where, "/" + member, what);
 }
 
-void ReadInteger(const Platform::Json& record, const char* member, int32_t& out, const std::string& where) {
+// A whole number as a player would read it: a fraction is dropped, a number beyond the 32-bit
+// range is held at its end. Anything but a plain 32-bit integer is a fault, even when the value
+// is read, so the text it came from is kept.
+void ReadInteger(const Platform::Json& record, const char* member, int32_t& out, const std::string& where,
+                 std::vector<std::string>& faults) {
   auto at = record.find(member);
   if (at == record.end()) return;
   const Platform::Json& value = *at;
-  bool fits = false;
-  int64_t number = 0;
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  int32_t number = 0;
+  bool exact = true;
   if (value.is_number_unsigned()) {
     uint64_t unsignedValue = value.get<uint64_t>();
-    fits = unsignedValue <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
-    number = static_cast<int64_t>(unsignedValue);
+    exact = unsignedValue <= static_cast<uint64_t>(kMax);
+    number = exact ? static_cast<int32_t>(unsignedValue) : kMax;
   } else if (value.is_number_integer()) {
-    number = value.get<int64_t>();
-    fits = number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max();
+    int64_t signedValue = value.get<int64_t>();
+    exact = signedValue >= kMin && signedValue <= kMax;
+    number = static_cast<int32_t>(std::clamp<int64_t>(signedValue, kMin, kMax));
+  } else if (value.is_number_float()) {
+    // A JSON number is always finite.
+    double whole = std::trunc(value.get<double>());
+    number = static_cast<int32_t>(std::clamp<double>(whole, kMin, kMax));
+    exact = false;
   } else {
-    Fail(where, member, "expected a whole number, found " + Found(value));
+    faults.push_back(Fault(where, member, "expected a whole number, found " + Found(value)));
+    return;
   }
-  if (!fits) Fail(where, member, "expected a 32-bit whole number, found " + value.dump());
-  out = static_cast<int32_t>(number);
+  out = number;
+  if (!exact)
+    faults.push_back(Fault(where, member,
+                           "expected a 32-bit whole number, found " + value.dump() + "; read as " + std::to_string(number)));
 }
 
-void ReadBoolean(const Platform::Json& record, const char* member, bool& out, const std::string& where) {
+void ReadBoolean(const Platform::Json& record, const char* member, bool& out, const std::string& where,
+                 std::vector<std::string>& faults) {
   auto at = record.find(member);
   if (at == record.end()) return;
-  if (!at->is_boolean())
-    Fail(where, member, "expected true or false, found " + Found(*at));
+  if (!at->is_boolean()) {
+    faults.push_back(Fault(where, member, "expected true or false, found " + Found(*at)));
+    return;
+  }
   out = at->get<bool>();
+}
+
+std::string Joined(const std::vector<std::string>& faults) {
+  std::string joined;
+  for (const std::string& fault : faults) joined += (joined.empty() ? "" : "; ") + fault;
+  return joined;
 }
 
 }  // namespace
@@ -77,37 +101,67 @@ GameModel::GameModel(Config::GameConfig& config) {
 }
 
 std::shared_ptr<GameModel> GameModel::Load(Config::GameConfig& config) {
-  try {
-    std::string text = Store().GetString(kStoreKey);
-    Platform::Log::Info("Stored game model: " + (text.empty() ? std::string("none") : text));
-    if (text.empty()) return std::make_shared<GameModel>(config);
-    return FromJson(text, Where());
-  } catch (const std::exception& error) {
-    Log::Exception(error);
+  Platform::PreferencesStore& store = Store();
+  const std::string where = Where();
+  if (!store.HasKey(kStoreKey)) {
+    Platform::Log::Info("Stored game model: none");
     return std::make_shared<GameModel>(config);
   }
+  const std::string entry = store.EntryJson(kStoreKey);
+  if (entry.empty() || entry.front() != '"') {
+    // Not a text ({"model": 5}): nothing of it can be read, and it is not silently dropped.
+    store.KeepTextAside(kStoreKey, entry,
+                        Platform::ContentError(where, "", "expected the record's text, found " + entry));
+    return std::make_shared<GameModel>(config);
+  }
+  const std::string text = store.GetString(kStoreKey);
+  Platform::Log::Info("Stored game model: " + (text.empty() ? std::string("none") : text));
+  if (text.empty()) return std::make_shared<GameModel>(config);
+
+  std::vector<std::string> faults;
+  std::shared_ptr<GameModel> model = FromJson(text, where, faults);
+  // The exact text goes aside whenever something of it was not read as stored; the game plays
+  // on with what was read, and the next save writes the record whole again.
+  if (!faults.empty()) store.KeepTextAside(kStoreKey, text, Joined(faults));
+  if (!model) return std::make_shared<GameModel>(config);
+  if (model->MaxHealth < 1) {
+    // A record without health ({"Level": 4}) could never be won: the level start refills to it.
+    const int32_t starting = GameModel(config).MaxHealth;
+    Platform::Log::Warning(Platform::ContentError(where, "/MaxHealth",
+                                                  std::to_string(model->MaxHealth) +
+                                                      " leaves the player no health; the starting health " +
+                                                      std::to_string(starting) + " is used"));
+    model->MaxHealth = starting;
+  }
+  return model;
 }
 
-std::shared_ptr<GameModel> GameModel::FromJson(const std::string& text, const std::string& where) {
+std::shared_ptr<GameModel> GameModel::FromJson(const std::string& text, const std::string& where,
+                                               std::vector<std::string>& faults) {
   std::string error;
   std::optional<Platform::Json> parsed = Platform::ParseJson(where, text, error);
-  if (!parsed) throw std::runtime_error(error);
-  if (!parsed->is_object())
-    throw std::runtime_error(
+  if (!parsed) {
+    faults.push_back(error);
+    return nullptr;
+  }
+  if (!parsed->is_object()) {
+    faults.push_back(
         Platform::ContentError(where, "", std::string("expected an object, found ") + Platform::JsonKind(*parsed)));
+    return nullptr;
+  }
   const Platform::Json& record = *parsed;
   auto model = std::make_shared<GameModel>();
-  ReadInteger(record, "MaxHealth", model->MaxHealth, where);
-  ReadInteger(record, "Health", model->Health, where);
-  ReadInteger(record, "World", model->World, where);
-  ReadInteger(record, "LevelProgress", model->LevelProgress, where);
-  ReadInteger(record, "Level", model->Level, where);
-  ReadInteger(record, "TotalLevels", model->TotalLevels, where);
-  ReadInteger(record, "Cash", model->Cash, where);
-  ReadInteger(record, "Progress", model->Progress, where);
-  ReadBoolean(record, "Hide", model->Hide, where);
-  ReadBoolean(record, "Sound", model->Sound, where);
-  ReadBoolean(record, "Vibro", model->Vibro, where);
+  ReadInteger(record, "MaxHealth", model->MaxHealth, where, faults);
+  ReadInteger(record, "Health", model->Health, where, faults);
+  ReadInteger(record, "World", model->World, where, faults);
+  ReadInteger(record, "LevelProgress", model->LevelProgress, where, faults);
+  ReadInteger(record, "Level", model->Level, where, faults);
+  ReadInteger(record, "TotalLevels", model->TotalLevels, where, faults);
+  ReadInteger(record, "Cash", model->Cash, where, faults);
+  ReadInteger(record, "Progress", model->Progress, where, faults);
+  ReadBoolean(record, "Hide", model->Hide, where, faults);
+  ReadBoolean(record, "Sound", model->Sound, where, faults);
+  ReadBoolean(record, "Vibro", model->Vibro, where, faults);
   return model;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/events/Action.h"
 
@@ -21,20 +22,24 @@ class GameModel {
   static constexpr const char* kStoreKey = "model";
 
   // The empty record that reading starts from: every member not in the stored text keeps these
-  // values (so a record without health has none).
+  // values (a record without health has none here; Load gives it the starting health).
   GameModel() = default;
   // A new game, with health from the configuration.
   explicit GameModel(Config::GameConfig& config);
   GameModel(const GameModel&) = delete;
   GameModel& operator=(const GameModel&) = delete;
 
-  // The stored record, or a new game when there is none. A record that cannot be read (not JSON,
-  // not an object, a member of the wrong type) is reported to the error log and gives a new game;
-  // its text stays in the store until the next Save overwrites it.
+  // The stored record, or a new game when there is none. Nothing stored is silently dropped: a
+  // record that cannot be read at all (not a text, not JSON, not an object) gives a new game, and
+  // one with members that cannot be read as stored plays on with the members that did read (a
+  // fraction dropped, a number beyond 32 bits held at the limit, a wrong type left at the empty
+  // record's value); either way the fault is logged and the exact text kept beside the
+  // preferences file. A record whose MaxHealth is below 1 gets the configured starting health.
   static std::shared_ptr<GameModel> Load(Config::GameConfig& config);
-  // The record read from `text`; fails with std::runtime_error naming `where`, the member and the
-  // fault.
-  static std::shared_ptr<GameModel> FromJson(const std::string& text, const std::string& where);
+  // The record read from `text` member by member, adding to `faults` each one not read as
+  // stored (naming `where` and the member); null, with the fault, when it is not a JSON object.
+  static std::shared_ptr<GameModel> FromJson(const std::string& text, const std::string& where,
+                                             std::vector<std::string>& faults);
 
   // Writes the record under "model" and saves the store.
   void Save();

@@ -1,5 +1,6 @@
 #include "services/GameplayAnalytics.h"
 
+#include "core/utilities/MathUtil.h"
 #include "platform/analytics/AnalyticsQueue.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
@@ -38,7 +39,7 @@ void GameplayAnalytics::Report(const std::string& name, const Platform::Analytic
 }
 
 void GameplayAnalytics::SendLevelStartEvent(int levelNumber, int levelLoop, const std::string& levelName) {
-  gamesPlayed += 1;
+  gamesPlayed = Utilities::MathUtil::AddSaturated(gamesPlayed, 1);
   lastLevelNumber = levelNumber;
   lastLevelLoop = levelLoop;
   lastLevelName = levelName;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/utilities/MathUtil.h"
 #include "platform/base/Assert.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
@@ -133,7 +134,7 @@ Game::GameModel& BonusCore::Model() const {
 
 void BonusCore::GiveHealthBonus(int amount) {
   Game::GameModel& model = Model();
-  model.MaxHealth += amount;
+  model.MaxHealth = Utilities::MathUtil::AddSaturated(model.MaxHealth, amount);
   model.Health = model.MaxHealth;
 }
 
@@ -141,7 +142,7 @@ void BonusCore::GiveSpeedBonus(float percent) { speedBonusPercent += percent; }
 
 void BonusCore::GiveMoneyBonus(int amount) {
   Game::GameModel& model = Model();
-  model.Cash += amount;
+  model.Cash = Utilities::MathUtil::AddSaturated(model.Cash, amount);
   if (Game::UI::GameHud::instance) Game::UI::GameHud::instance->SetCash(model.Cash);
 }
 

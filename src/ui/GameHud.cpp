@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/utilities/MathUtil.h"
 #include "platform/base/Assert.h"
 #include "platform/scene/World.h"
 #include "services/GameplayAnalytics.h"
@@ -108,7 +109,7 @@ void GameHud::StartGame() {
   if (BonusCore::instance) BonusCore::instance->HealthToNormal();
   if (HealthBarPlayer::instance) HealthBarPlayer::instance->Health();
   CustomAnalytics::GameplayAnalytics& analytics = CustomAnalytics::GameplayAnalytics::Instance();
-  analytics.SendLevelStartEvent(analytics.currentLevelId, analytics.currentLoopId + 1,
+  analytics.SendLevelStartEvent(analytics.currentLevelId, Utilities::MathUtil::AddSaturated(analytics.currentLoopId, 1),
                                 "level_" + std::to_string(analytics.currentLevelId - 1));
 }
 
@@ -131,9 +132,9 @@ void GameHud::JoystickDelay() {
 void GameHud::SetStats() {
   const GameModel& m = Model();
   for (const auto& label : contract)
-    if (label) label->SetText("CONTRACT " + std::to_string(m.World + 1));
+    if (label) label->SetText("CONTRACT " + std::to_string(Utilities::MathUtil::AddSaturated(m.World, 1)));
   for (const auto& label : stage)
-    if (label) label->SetText("STAGE " + std::to_string(m.LevelProgress + 1));
+    if (label) label->SetText("STAGE " + std::to_string(Utilities::MathUtil::AddSaturated(m.LevelProgress, 1)));
   SetProgressInfo(m.LevelProgress);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/utilities/MathUtil.h"
 #include "core/events/Delegate.h"
 #include "flow/states/GameUnloadState.h"
 #include "platform/math/Mathf.h"
@@ -53,7 +54,7 @@ void GameHudMediator::UnitKilled(AnimationUnitView* unit) {
 
 void GameHudMediator::CashCollected() {
   _startTime = Platform::Time::time();
-  _gameModel->Cash += 1;
+  _gameModel->Cash = Utilities::MathUtil::AddSaturated(_gameModel->Cash, 1);
   _view->SetCash(_gameModel->Cash);
   _view->SetCashScale(1);
   _timer->POST_TICK -= Core::Handler::Of<&GameHudMediator::TimerOnPOST_TICK>(this);

@@ -21,11 +21,12 @@ void Preferences::Fields(Platform::FieldList<Preferences>& f) {
 
 void Preferences::InitializePreferences(std::shared_ptr<GameModel> pl) {
   player = std::move(pl);
-  // Inverted here so that the two presses below put them back, showing and applying each.
-  player->Sound = !player->Sound;
-  player->Vibro = !player->Vibro;
-  SetSound();
-  SetVibro();
+  // What the two presses of an inverted switch would end in, shown, applied and saved at once: a
+  // save between two presses would store a switch inverted, and a crash just then would keep it.
+  Show(sound, player->Sound);
+  Platform::Haptics::SetEnabled(player->Vibro);
+  Show(vibro, player->Vibro);
+  player->Save();
 }
 
 void Preferences::SetSound() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/utilities/MathUtil.h"
 #include "platform/base/Log.h"
 #include "platform/render/TextMesh.h"
 #include "platform/scene/SceneObject.h"
@@ -20,7 +21,7 @@ Platform::Routine NextFloor::ShowFloor() {
     co_return;
   }
   const UI::GameHud* hud = UI::GameHud::instance.Get();
-  if (hud && hud->player) label->text = std::string("^").append(std::to_string(hud->player->Level + 1));
+  if (hud && hud->player) label->text = std::string("^").append(std::to_string(Utilities::MathUtil::AddSaturated(hud->player->Level, 1)));
 }
 
 }  // namespace Game

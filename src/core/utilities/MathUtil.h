@@ -16,6 +16,9 @@ class MathUtil {
   static float Random(float min, float max);
   // Uniform in [min, max], both ends included.
   static int Random(int min, int max);
+  // value + amount, held at the ends of the int range instead of wrapping: stored counts (cash,
+  // stages, contracts) pass validation at any value and must not turn negative.
+  static int AddSaturated(int value, int amount);
 };
 
 }  // namespace Utilities

@@ -106,14 +106,16 @@ void GamePlayState::OnSceneHided() {
   if (IsPlayerDied()) {
     model.Level = 10000;
   } else {
-    model.Level += 1;
-    model.LevelProgress += 1;
-    model.Progress += 1;
+    model.Level = Utilities::MathUtil::AddSaturated(model.Level, 1);
+    model.LevelProgress = Utilities::MathUtil::AddSaturated(model.LevelProgress, 1);
+    model.Progress = Utilities::MathUtil::AddSaturated(model.Progress, 1);
     if (model.LevelProgress >= model.TotalLevels) {
       if (BonusCore::instance) BonusCore::instance->bonusWasOnLevels.clear();
       model.LevelProgress = 0;
-      model.World += 1;
+      model.World = Utilities::MathUtil::AddSaturated(model.World, 1);
     }
+    // Wrapped before the save, so that no stored record names a level past the build.
+    if (model.Level >= Platform::SceneManager::sceneCountInBuildSettings()) model.Level = 1;
     UI::GameHud::instance->SetStats();
     model.Save();
   }

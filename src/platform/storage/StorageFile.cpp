@@ -71,7 +71,7 @@ std::string StoragePath(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
-StorageRead ReadStorageFile(const std::string& path, std::string& text, std::string& error) {
+StorageRead ReadStorageFile(const std::string& path, std::string& text, std::string& error, std::size_t maxBytes) {
   text.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -89,6 +89,12 @@ StorageRead ReadStorageFile(const std::string& path, std::string& text, std::str
       return StorageRead::Failed;
     }
     if (got == 0) break;
+    if (static_cast<std::size_t>(got) > maxBytes - text.size()) {
+      error = path + ": holds more than the " + std::to_string(maxBytes) + " bytes such a file may hold";
+      text.clear();
+      ::close(fd);
+      return StorageRead::Failed;
+    }
     text.append(buffer, static_cast<std::size_t>(got));
   }
   ::close(fd);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -15,8 +17,10 @@ enum class StorageRead { Done, Absent, Failed };
 // does).
 std::string StoragePath(const std::string& folder, const std::string& name);
 
-// The whole file into `text`. Absent, with no error, when there is no such file.
-StorageRead ReadStorageFile(const std::string& path, std::string& text, std::string& error);
+// The whole file into `text`. Absent, with no error, when there is no such file; Failed when it
+// holds more than `maxBytes` (nothing beyond that is read).
+StorageRead ReadStorageFile(const std::string& path, std::string& text, std::string& error,
+                            std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
 // Replaces the file so that a crash at any moment leaves either the old text or the new one: the
 // text goes to StorageTempPath(path) in the same folder, is flushed to the device, renamed over

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,16 @@ TEST(MathUtilTest, RandomStaysWithinItsEnds) {
     sawMaxInt |= whole == 5;
   }
   EXPECT_TRUE(sawMinInt && sawMaxInt);
+}
+
+TEST(MathUtilTest, AddSaturatedHoldsAtTheEndsOfTheRange) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  const struct {
+    int value, amount, sum;
+  } cases[] = {{2, 3, 5}, {-2, -3, -5}, {kMax - 1, 1, kMax}, {kMax, 1, kMax}, {kMax, kMax, kMax},
+               {kMin, -1, kMin}, {kMin, kMax, -1}, {kMax, kMin, -1}, {kMax, -1, kMax - 1}};
+  for (const auto& c : cases) EXPECT_EQ(MathUtil::AddSaturated(c.value, c.amount), c.sum) << c.value << " + " << c.amount;
 }
 
 TEST(EasingTest, CurvesMeetTheirEnds) {

@@ -1,6 +1,7 @@
 #include <climits>
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -204,24 +205,24 @@ TEST_F(PreferencesStoreTest, AFailedSaveIsReportedKeepsThePreviousRecordAndRetri
 
 TEST_F(PreferencesStoreTest, AnUnreadableStoreIsReportedKeptAsideAndReplacedByAnEmptyOne) {
   struct Case {
-    const char* text;
-    const char* fault;
+    std::string text;
+    std::string fault;
   };
+  // A record holding more than a store may: one long string entry.
+  const std::string large = R"({"model": ")" + std::string(PreferencesStore::kMaxFileBytes, 'x') + R"("})";
   const Case cases[] = {
       {"", "line 1, column 1: not valid JSON"},
       {R"({"model": "{\"Level\": 4}", "cash": 1)", "not valid JSON"},
       {"not json at all", "line 1, column 2: not valid JSON"},
       {R"(["model"])", "/: expected an object of entries, found an array"},
-      {R"({"cash": 2.5})", "/cash: expected a string or a 32-bit integer, found a fractional number"},
-      {R"({"ok": 1, "Vibro": true})", "/Vibro: expected a string or a 32-bit integer, found a boolean"},
-      {R"({"model": {"Level": 4}})", "/model: expected a string or a 32-bit integer, found an object"},
-      {R"({"a/b": null})", "/a~1b: expected a string or a 32-bit integer, found null"},
-      {R"({"cash": 2147483648})", "/cash: expected a string or a 32-bit integer, found an integer beyond 32 bits"},
-      {R"({"cash": -2147483649})", "found an integer beyond 32 bits"},
+      // 100 KB of nesting used to crash every start, and nothing was kept aside.
+      {std::string(50000, '[') + std::string(50000, ']'), "line 1, column 257: nested deeper than 256"},
+      {R"({"model": )" + std::string(300, '[') + std::string(300, ']') + "}", "nested deeper than 256"},
+      {large, "holds more than the 1048576 bytes such a file may hold"},
   };
   const std::string aside = folder.root() + "/preferences-unreadable-20240229T235959.999Z.json";
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 40));
     folder.Write(PreferencesStore::kFileName, c.text);
     LogCapture log;
     {
@@ -233,15 +234,98 @@ TEST_F(PreferencesStoreTest, AnUnreadableStoreIsReportedKeptAsideAndReplacedByAn
       EXPECT_FALSE(store.HasKey("model"));
       EXPECT_FALSE(store.HasKey("cash"));
       EXPECT_FALSE(StorageFileExists(StorePath()));
-      EXPECT_EQ(Read(aside), c.text) << "the bad file is kept byte for byte";
+      EXPECT_TRUE(Read(aside) == c.text) << "the bad file is kept byte for byte";
 
       store.SetInt("cash", 5);
       ASSERT_TRUE(store.Save());
     }
     EXPECT_EQ(PreferencesStore(folder.root(), clock).GetInt("cash"), 5) << "the game goes on with a new store";
-    EXPECT_EQ(Read(aside), c.text) << "saving the new store leaves the kept file alone";
+    EXPECT_TRUE(Read(aside) == c.text) << "saving the new store leaves the kept file alone";
     std::filesystem::remove(aside);
   }
+}
+
+TEST_F(PreferencesStoreTest, ABadEntryIsKeptAsideOnItsOwnAndTheOthersAreUsed) {
+  struct Case {
+    const char* member;
+    const char* aside;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {R"("cash": 2.50)", "cash", "/cash: expected a string or a 32-bit integer, found a fractional number"},
+      {R"("Vibro": true)", "Vibro", "/Vibro: expected a string or a 32-bit integer, found a boolean"},
+      {"\"level\": {\n    \"at\": [4, \"}\"]\n  }", "level",
+       "/level: expected a string or a 32-bit integer, found an object"},
+      {R"("a/b": null)", "a_b", "/a~1b: expected a string or a 32-bit integer, found null"},
+      {R"("big": 2147483648)", "big", "/big: expected a string or a 32-bit integer, found an integer beyond 32 bits"},
+      {R"("small": -2147483649)", "small", "found an integer beyond 32 bits"},
+      {R"("sp\u00e9cial \"k\"": [])", "sp__cial__k_", "found an array"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    const std::string text = std::string(R"({"model": "{\"Level\":4}",)") + "\n  " + c.member + R"(, "games": 7})";
+    folder.Write(PreferencesStore::kFileName, text);
+    const std::string aside =
+        folder.root() + "/preferences-" + c.aside + "-unreadable-20240229T235959.999Z.json";
+    {
+      LogCapture log;
+      PreferencesStore store(folder.root(), clock);
+      ASSERT_EQ(log.Errors().size(), 1u);
+      EXPECT_TRUE(log.HasError(StorePath() + ": ")) << log.Errors()[0];
+      EXPECT_TRUE(log.HasError(c.fault)) << log.Errors()[0];
+      EXPECT_TRUE(log.HasError(aside)) << "the report says where the entry went: " << log.Errors()[0];
+      EXPECT_EQ(store.GetString("model"), R"({"Level":4})") << "the other entries are used";
+      EXPECT_EQ(store.GetInt("games"), 7);
+      EXPECT_EQ(Read(aside), std::string("{") + c.member + "}\n") << "the entry's own text is kept";
+    }
+    LogCapture log;
+    PreferencesStore again(folder.root(), clock);
+    EXPECT_TRUE(log.Errors().empty()) << "the store no longer holds the entry it kept aside";
+    EXPECT_EQ(again.GetInt("games"), 7);
+    std::filesystem::remove(aside);
+  }
+}
+
+TEST_F(PreferencesStoreTest, ManyBadEntriesAreKeptTogetherInOneFile) {
+  // 40,000 bad entries in a file under the size limit: one file, one report, no search per entry.
+  std::string text = R"({"model": "{}")";
+  std::string kept = "{";
+  for (int i = 0; i < 40000; ++i) {
+    const std::string member = "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ".5";
+    text += ",\n" + member;
+    kept += (i ? ", " : "") + member;
+  }
+  folder.Write(PreferencesStore::kFileName, text + "}");
+  LogCapture log;
+  PreferencesStore store(folder.root(), clock);
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_TRUE(log.HasError("/k4: expected a string or a 32-bit integer, found a fractional number; and 39995 more"));
+  EXPECT_EQ(store.GetString("model"), "{}");
+  EXPECT_EQ(Read(folder.root() + "/preferences-entries-unreadable-20240229T235959.999Z.json"), kept + "}\n");
+}
+
+TEST_F(PreferencesStoreTest, ABadEntryThatCannotBeKeptAsideStaysInTheStore) {
+  folder.Write(PreferencesStore::kFileName, R"({"cash": 2.5, "big": 4294967304, "games": 7})");
+  // A full device: every write fails.
+  auto handler = std::signal(SIGXFSZ, SIG_IGN);
+  std::unique_ptr<PreferencesStore> store;
+  {
+    FileSizeLimit limit(1);
+    LogCapture log;
+    store = std::make_unique<PreferencesStore>(folder.root(), clock);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.HasError("/cash: expected a string or a 32-bit integer, found a fractional number; ")) << log.Errors()[0];
+    EXPECT_TRUE(log.HasError("/big: expected")) << log.Errors()[0];
+    EXPECT_TRUE(log.HasError("; its text could not be kept aside")) << log.Errors()[0];
+  }
+  std::signal(SIGXFSZ, handler);
+  EXPECT_EQ(store->GetInt("games"), 7);
+  EXPECT_EQ(store->GetInt("big", -1), -1) << "an integer beyond 32 bits is not read as a wrapped one";
+  EXPECT_EQ(store->GetInt("cash", -1), -1);
+  store->SetInt("games", 8);
+  ASSERT_TRUE(store->Save());
+  EXPECT_EQ(Read(StorePath()), "{\n  \"cash\": 2.5,\n  \"big\": 4294967304,\n  \"games\": 8\n}\n")
+      << "the entries are written back as they were";
 }
 
 TEST_F(PreferencesStoreTest, StoresBrokenInTheSameMillisecondAreKeptUnderDistinctNames) {
