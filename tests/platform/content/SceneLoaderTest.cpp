@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/content/AssetStore.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/SceneLoader.h"
@@ -229,13 +231,18 @@ TEST_F(SceneLoaderTest, ChildrenNestedBeyondTheLimitAreRefusedWithTheirPlace) {
     std::string error;
     EXPECT_TRUE(SceneLoader(runner.engine()).LoadText("test.json", chain(SceneLoader::kMaxDepth), scene, error)) << error;
   }
-  for (int depth : {SceneLoader::kMaxDepth + 1, 20000}) {
+  std::string place = "/objects/0";
+  for (int i = 0; i <= SceneLoader::kMaxDepth; ++i) place += "/children/0";
+  // Just past the loader's limit, with the path; far past it the JSON reader's own depth limit
+  // refuses the text first.
+  const std::pair<int, std::string> cases[] = {
+      {SceneLoader::kMaxDepth + 1, "test.json: " + place + ": children nest deeper than 64 levels"},
+      {20000, "nested deeper than 256 arrays and objects"}};
+  for (const auto& [depth, message] : cases) {
     Scene scene(runner.engine(), Scene::Kind::Level, "test.json", -1);
     std::string error;
     EXPECT_FALSE(SceneLoader(runner.engine()).LoadText("test.json", chain(depth), scene, error));
-    std::string place = "/objects/0";
-    for (int i = 0; i <= SceneLoader::kMaxDepth; ++i) place += "/children/0";
-    EXPECT_EQ(error, "test.json: " + place + ": children nest deeper than 64 levels");
+    EXPECT_NE(error.find(message), std::string::npos) << error.substr(0, 300);
     EXPECT_TRUE(scene.rootObjects().empty());
   }
 }
