@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppReport.h"
+#include "ContentErrorScreen.h"
 #include "TestScene.h"
 #include "flow/GameInstaller.h"
 #include "platform/sdk/LocalSocialSdk.h"
@@ -218,6 +219,7 @@ int main(int argc, char** argv) {
   PointerRouter router(engine.pointer());
   const int frames = options.frames > 0 ? options.frames : (options.windowed() ? -1 : AppOptions::kHeadlessFrames);
   bool testScene = false;
+  bool faultShown = false;
   for (int frame = 0; frames < 0 || frame < frames; ++frame) {
     router.BeginFrame();
     if (window) {
@@ -244,6 +246,13 @@ int main(int argc, char** argv) {
     if (frame == 0 && !SceneManager::GetSceneByBuildIndex(firstScene))
       return Fail(engine.buildList().scenes[static_cast<std::size_t>(firstScene)] +
                   ": the scene did not load (see the error above)");
+    // A level, prefab or controller that fails later (the next level's load) ends a tool run as a
+    // bad file at the start does; the window says so on screen.
+    if (!engine.contentFault().empty() && !faultShown) {
+      if (!window) return Fail(engine.contentFault());
+      ShowContentError(engine, engine.contentFault());
+      faultShown = true;
+    }
     if (frame == 0 && firstScene == 0 && !AnySceneHasCamera(engine)) {
       // Until the game scene brings its own camera, show the test scene.
       BuildTestScene(engine);

@@ -26,6 +26,15 @@ void GameHud::Fields(Platform::FieldList<GameHud>& f) {
   f("Joystick", &GameHud::Joystick);
 }
 
+std::string GameHud::ContentFault() const {
+  // By its registered name: the HUD's module comes before the player's, which owns the type.
+  if (!Joystick) return "Joystick is not set: the player walks under the HUD's stick";
+  const Platform::ComponentType* type = Joystick->type();
+  if (!type || type->name() != "Joystick")
+    return "Joystick names a " + (type ? type->name() : std::string("component")) + ", not a Joystick";
+  return "";
+}
+
 void GameHud::OnCreate() {
   instance = Platform::Ref<GameHud>(this);
   if (_loseScreenCloseButton)

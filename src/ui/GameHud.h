@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <memory>
 #include <vector>
 
@@ -50,6 +52,8 @@ class GameHud : public Platform::Behaviour {
   static constexpr int kCells = 10;
 
   static void Fields(Platform::FieldList<GameHud>& f);
+  // The player's walk reads the stick through Joystick, which must be the HUD's Joystick.
+  std::string ContentFault() const;
 
   // Set when the component is created, never cleared.
   static inline Platform::Ref<GameHud> instance;

@@ -141,7 +141,8 @@ bool GameManager::IsPlayerCanAttackEnemy(const IEnemyController* enemy, bool two
   if (!enemy) return true;
   const UnitView& enemyView = enemy->View();
   // The cheap floor test first: a line is cast only for an enemy within range.
-  if (Platform::Vector2::Distance(_player->Position(), enemyView.Position()) > radius) return false;
+  // Written so that a position gone NaN is never within range.
+  if (!(Platform::Vector2::Distance(_player->Position(), enemyView.Position()) <= radius)) return false;
   return Platform::Physics::LineCast(enemyView.transform().position(), _player->Position3D(), _gameView->PlayerLayer());
 }
 

@@ -11,6 +11,25 @@
 
 namespace Game {
 
+namespace {
+
+bool HoldsPlayer(const Platform::Transform& at) {
+  if (at.sceneObject().GetComponent<Game::Player::PlayerView>()) return true;
+  for (const Platform::Transform* child : at.children())
+    if (HoldsPlayer(*child)) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string LevelView::ContentFault() const {
+  if (!Lift) return "Lift is not set: the level is won at its lift";
+  bool player = false;
+  for (const Platform::SceneObject* root : sceneObject().scene().rootObjects()) player = player || HoldsPlayer(root->transform());
+  if (!player) return "the level has no PlayerView: it needs its player (an instance of prefabs/player.json)";
+  return "";
+}
+
 void LevelView::OnCreate() {
   instance = Platform::Ref<LevelView>(this);
   // Recorded before any controller moves the units; they are placed here again when (re)created.

@@ -182,6 +182,19 @@ TEST_F(LevelPlayTest, AFullPushWalksAtTheConfiguredSpeedAndHalfAPushAtHalfOnAnyS
   Platform::Screen::SetSize(1080, 1920);
 }
 
+// A position gone NaN (once reachable through a pointer script past float range) is within no
+// distance: the lift's end check does not take it for the lift, nor the strike for a guard.
+TEST_F(LevelPlayTest, APlayerWhosePositionIsNotANumberDoesNotReachTheLift) {
+  StartLevel();
+  const Game::LiftView& lift = *Game::LevelView::instance->Lift;
+  Player().transform().SetPosition({lift.transform().position().x, std::nanf(""), std::nanf("")});
+  EXPECT_EQ(Manager().FindNearestEnemy(false), nullptr);
+  StepGameSeconds(2.5f);
+  EXPECT_TRUE(In<Game::States::GamePlayState>());
+  EXPECT_TRUE(Hud().gameMenu->activeSelf()) << "the level goes on";
+  EXPECT_FALSE(lift.GetComponent<Platform::Animator>()->GetCurrentStateInfo(0).IsName("CloseDoorsAndClimb"));
+}
+
 TEST_F(LevelPlayTest, AtTheLiftTheLevelIsWonSavedAndTheNextLevelLoads) {
   StartLevel();
   Platform::Ref<Game::LevelView> first = Game::LevelView::instance;

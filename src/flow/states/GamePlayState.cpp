@@ -84,7 +84,8 @@ void GamePlayState::TimerOnONE_SECOND_TICK() {
   if (!died) {
     const LiftView& lift = *_levelView->Lift;
     const float distance = Platform::Vector2::Distance(_gameManager->Player()->Position(), lift.Position());
-    if (distance > lift.Radius) return;
+    // Written so that a position gone NaN never counts as reaching the lift.
+    if (!(distance <= lift.Radius)) return;
   }
   if (UI::HealthBarPlayer::instance) UI::HealthBarPlayer::instance->sceneObject().SetActive(false);
   _timer->ONE_SECOND_TICK -= Core::Handler::Of<&GamePlayState::TimerOnONE_SECOND_TICK>(this);
