@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/Sounds.h"
 #include "enemy/RagdollRig.h"
 #include "flow/GameModel.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/base/Assert.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/RigidBody.h"
@@ -158,6 +160,7 @@ void EnemyView::AttackLogic() {
   if (player) UI::GameHud::instance->manager->Damage(*player);
   if (UI::HealthBarPlayer::instance) UI::HealthBarPlayer::instance->Health();
   if (_animator) _animator->SetTrigger("attack");
+  Platform::Audio::Play(Core::Sounds::kShot, 0.8f);
   // What the frame ran past the shot counts toward the next one: restarting the interval from
   // full would stretch every interval to a whole number of frames (seven at 60 frames a second for
   // 0.1, by rounding), and only the debt of one frame is kept, so that shots never come in bursts.
@@ -189,6 +192,7 @@ void EnemyView::SetSeePlayer(bool value) {
   // The disguise keeps the player from being noticed, not from being watched.
   if (counts && PlayerIsPlant() && !_seePlayer) counts = false;
   if (counts) {
+    if (!_seePlayer) Platform::Audio::Play(Core::Sounds::kAlert);
     if (_visualizer) _visualizer->ISeePlayer();
     _seePlayer = true;
     _playerEscape = false;

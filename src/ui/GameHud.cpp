@@ -1,7 +1,10 @@
 #include "ui/GameHud.h"
 
 #include <string>
+#include <vector>
 
+#include "core/Sounds.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/base/Assert.h"
 #include "platform/scene/World.h"
 #include "services/GameplayAnalytics.h"
@@ -27,6 +30,11 @@ void GameHud::Fields(Platform::FieldList<GameHud>& f) {
 
 void GameHud::OnCreate() {
   instance = Platform::Ref<GameHud>(this);
+  // Every control of the HUD taps when pressed (the bonus cards, made later, tap as they are taken).
+  std::vector<Platform::Button*> buttons;
+  sceneObject().GetComponentsInChildren(buttons, true);
+  for (Platform::Button* button : buttons)
+    button->onClick().AddListener([] { Platform::Audio::Play(Core::Sounds::kTap, 0.7f); });
   if (_loseScreenCloseButton)
     _loseScreenCloseButton->onClick().AddListener([this] {
       OnCloseButton.Invoke();
@@ -71,6 +79,7 @@ void GameHud::ShowLoseScreen() {
     progress = static_cast<int>(static_cast<float>(analytics.enemiesKilledOnLevel) * 100.0f /
                                 static_cast<float>(analytics.totalEnemiesOnLevel));
   analytics.SendLevelFinishEvent("lose", progress);
+  Platform::Audio::Play(Core::Sounds::kLose);
   SetActive(_loseScreen, true);
 }
 
