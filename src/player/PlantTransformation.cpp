@@ -2,6 +2,7 @@
 
 #include "platform/time/Time.h"
 #include "platform/tween/Tween.h"
+#include "player/PlayerController.h"
 #include "player/PlayerView.h"
 #include "ui/GameHud.h"
 
@@ -20,7 +21,11 @@ void PlantTransformation::OnFrame() {
 
   const Platform::Vector3 position = transform().position();
   const float now = Platform::Time::time();
-  if ((_oldPosition - position).SqrMagnitude() > kMoveThreshold) {
+  // A strike holds him still, but it is not standing still: counted as movement, it ends the
+  // disguise when it begins and the still-timer starts only when it ends. Otherwise the disguise
+  // would engage mid-strike and the end-of-strike check would refuse every kill.
+  const bool striking = player && player->playerController && player->playerController->IsStriking();
+  if (striking || (_oldPosition - position).SqrMagnitude() > kMoveThreshold) {
     _lastMoveTime = now;
     if (_isPlant) TransformIntoHuman();
   }

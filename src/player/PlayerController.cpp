@@ -53,6 +53,10 @@ float PlayerController::RotationSpeed() const { return _config->GetValue(Config:
 
 bool PlayerController::IsDied() const { return _view->IsDied(); }
 
+bool PlayerController::IsStriking() const {
+  return dynamic_cast<States::PlayerAttackState*>(_playerStateManager->Current()) != nullptr;
+}
+
 void PlayerController::Live() {
   _view->SetZoneRadius(Radius());
   _view->Idle();

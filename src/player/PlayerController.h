@@ -44,9 +44,12 @@ class PlayerController {
   // UnitRotateSpeed in degrees per tick, 300 by default.
   float RotationSpeed() const;
   bool IsDied() const;
+  // A strike (the opening one included) is under way.
+  bool IsStriking() const;
 
   void Live();
-  // A strike; `enemy` is null for the opening strike, which has no victim, no haptics and no shake.
+  // A strike; `enemy` is null for the opening strike, which has no victim, no haptics, no shake and
+  // no kill zoom.
   void Attack(std::shared_ptr<IEnemyController> enemy);
   // At the lift: idle, no marker, no state, so the stick moves him no more.
   void StayInIdle();

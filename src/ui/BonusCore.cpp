@@ -112,8 +112,11 @@ void BonusCore::ClearBonusList() {
   for (Platform::Transform* child : chooseFilled->children()) Platform::Destroy(child->sceneObject());
 }
 
+// Every change of health is announced, so that the HUD's bar shows the refill at once.
 void BonusCore::HealthToNormal() {
-  if (player) player->Health = player->MaxHealth;
+  if (!player) return;
+  player->Health = player->MaxHealth;
+  player->SetChanged();
 }
 
 Game::GameModel& BonusCore::Model() const {
@@ -125,6 +128,7 @@ void BonusCore::GiveHealthBonus(int amount) {
   Game::GameModel& model = Model();
   model.MaxHealth += amount;
   model.Health = model.MaxHealth;
+  model.SetChanged();
 }
 
 void BonusCore::GiveSpeedBonus(float percent) { speedBonusPercent += percent; }

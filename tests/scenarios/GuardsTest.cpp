@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/pool/ComponentPoolFactory.h"
+#include "effects/CameraEffect.h"
 #include "enemy/EnemyView.h"
 #include "flow/GameModel.h"
 #include "flow/GameView.h"
@@ -15,6 +16,7 @@
 #include "platform/storage/PreferencesStore.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"
+#include "player/PlantTransformation.h"
 #include "player/PlayerController.h"
 #include "player/PlayerView.h"
 #include "services/GameplayAnalytics.h"
@@ -37,9 +39,11 @@ const Vector2 kThumb{540, 700};
 // gives the player forty health, so that he lives through a few seconds of being shot.
 class GuardsTest : public ::testing::Test {
  protected:
+  virtual std::string Record() const {
+    return R"({"MaxHealth":40,"Health":40,"World":0,"LevelProgress":0,"Level":1,"TotalLevels":10,"Cash":5})";
+  }
   void SetUp() override {
-    TestSupport::GameRun::StoreRecord(
-        data.root(), R"({"MaxHealth":40,"Health":40,"World":0,"LevelProgress":0,"Level":1,"TotalLevels":10,"Cash":5})");
+    TestSupport::GameRun::StoreRecord(data.root(), Record());
     game = std::make_unique<TestSupport::GameRun>(data.root());
     game->Open();
     game->runner->Step();
@@ -230,6 +234,67 @@ TEST_F(GuardsTest, ClearingTheLevelWithBulletsAndCashInFlightReturnsEveryViewToI
   EXPECT_EQ(bullets.CountInstances(), 0);
   ASSERT_TRUE(StepUntil([&] { return In<Game::States::GamePlayState>() && Game::LevelView::instance; }, 5));
   EXPECT_EQ(Manager().EnemiesCount(), 3) << "the level's guards again";
+}
+
+// The opening strike (his arrival) has no victim: the level, walked into at once, runs at full
+// speed under the authored field of view. Only a strike that kills slows the game and zooms.
+TEST_F(GuardsTest, OnlyAStrikeWithAVictimPlaysTheKillZoom) {
+  const Game::Camera::CameraEffect& zoom = *Game::Camera::CameraEffect::instance;
+  const float fieldOfView = zoom.cam()->fieldOfView;
+  for (int frame = 0; frame < 60; ++frame) {
+    EXPECT_FALSE(zoom.killEffect());
+    EXPECT_EQ(Platform::Time::timeScale(), 1.0f);
+    EXPECT_EQ(zoom.cam()->fieldOfView, fieldOfView);
+    if (::testing::Test::HasFailure()) break;
+    game->runner->Step();
+  }
+  KillTheStandingGuard();
+  EXPECT_TRUE(zoom.killEffect());
+  EXPECT_EQ(Platform::Time::timeScale(), 0.5f);
+  EXPECT_LT(zoom.cam()->fieldOfView, fieldOfView);
+}
+
+// The same level for a player who owns the plant disguise.
+class PlantDisguiseGuardsTest : public GuardsTest {
+ protected:
+  std::string Record() const override {
+    return R"({"MaxHealth":40,"Health":40,"World":0,"LevelProgress":0,"Level":1,"TotalLevels":10,"Cash":5,)"
+           R"("Hide":true})";
+  }
+};
+
+// A strike holds him still for longer than the disguise waits; the strike is not standing still,
+// so it kills, and the disguise comes only once he stands after it.
+TEST_F(PlantDisguiseGuardsTest, AStrikeKillsTheGuardAndHisCashDropsThenStandingStillDisguisesThePlayer) {
+  Game::Player::PlantTransformation& plant = *Player().plant;
+  ASSERT_TRUE(plant.enabled()) << "the record owns the disguise";
+  // Disguised while he waits at the start; the first step ends it.
+  StepGameSeconds(0.6f);
+  ASSERT_TRUE(Player().isPlant());
+  ASSERT_TRUE(WalkTo({0, 10}));
+  Platform::Ref<Game::Enemy::EnemyView> guard = Guard("Standing Guard");
+  ASSERT_FALSE(guard->seePlayer());
+  const Vector2 at = guard->Position();
+  ASSERT_TRUE(WalkUntil([&] { return at; }, [&] { return !guard || !guard->alive(); }, 3)) << "the strike";
+  const float struck = Platform::Time::time();
+  bool disguisedInTheStrike = false;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        disguisedInTheStrike = disguisedInTheStrike || Player().isPlant();
+        return !Manager().Player()->IsStriking();
+      },
+      2));
+  EXPECT_FALSE(disguisedInTheStrike);
+  EXPECT_EQ(Manager().EnemiesCount(), 2) << "the kill";
+  EXPECT_FALSE(guard) << "his body is gone, a ragdoll in its place";
+  EXPECT_GT(View().CashPool->CountInstances(), 0) << "his cash scattered";
+  EXPECT_EQ(Label("HUD/Game Menu/Enemies/Count"), "2");
+
+  // Standing on after the strike, more than half a second: the disguise engages.
+  const float ended = Platform::Time::time();
+  EXPECT_GE(ended - struck, 0.6f - 1e-3f);
+  ASSERT_TRUE(StepUntil([&] { return Player().isPlant(); }, 1));
+  EXPECT_GT(Platform::Time::time() - ended, Game::Player::PlantTransformation::kIdleDelay);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "support/LevelRoute.h"
 #include "support/TempAssets.h"
 #include "ui/GameHud.h"
+#include "ui/HealthBarPlayer.h"
 #include "units/GameManager.h"
 #include "units/LevelView.h"
 
@@ -222,6 +223,21 @@ TEST_F(LevelPlayTest, ThePlayersDeathShowsTheLoseScreenSavesNothingAndRetriesThe
   EXPECT_EQ(Context().Get<Game::GameModel>().Health, 3);
   EXPECT_EQ(Context().Get<Game::GameModel>().Cash, 7);
   EXPECT_FALSE(Manager().Player()->IsDied());
+}
+
+// A record stored at 1 of 3 starts the level at full health, and both bars say so from the start.
+TEST_F(LevelPlayTest, BothHealthBarsShowTheLevelStartsRefillNotTheStoredHealth) {
+  Store(R"({"MaxHealth":3,"Health":1,"World":0,"LevelProgress":4,"Level":2,"TotalLevels":10,"Cash":7,"Progress":1})");
+  StartLevel();
+  Platform::Image& top = *Find("HUD/Game Menu/Health/Fill").GetComponent<Platform::Image>();
+  Platform::Image& overHead = *Game::UI::HealthBarPlayer::instance->filler;
+  EXPECT_EQ(Context().Get<Game::GameModel>().Health, 3);
+  EXPECT_FLOAT_EQ(top.fillAmount(), 1);
+  EXPECT_FLOAT_EQ(overHead.fillAmount(), 1);
+  Manager().Damage(*Manager().Player());
+  Game::UI::HealthBarPlayer::instance->Health();
+  EXPECT_FLOAT_EQ(top.fillAmount(), 2.0f / 3);
+  EXPECT_FLOAT_EQ(overHead.fillAmount(), 2.0f / 3);
 }
 
 TEST_F(LevelPlayTest, APlayerKilledWhileTheLevelFadesOutIsSentBackToTheFirstLevelAsHeWas) {

@@ -35,7 +35,8 @@ void PlayerAttackState::TimerOnPOST_TICK() {
   const float turn = Platform::Mathf::Clamp(Platform::Mathf::DeltaAngle(view.Rotation(), target), -limit, limit);
   view.SetRotation(view.Rotation() + turn);
 
-  if (Camera::CameraEffect::instance) Camera::CameraEffect::instance->KillEffect();
+  // The zoom marks a kill: the opening strike, which has no victim, leaves the level at full speed.
+  if (_enemy && Camera::CameraEffect::instance) Camera::CameraEffect::instance->KillEffect();
 
   if (!(Platform::Time::time() > _endTime)) return;
   if (_enemy && _gameManager->IsPlayerCanAttackEnemy(_enemy.get(), false)) _gameManager->Kill(*_enemy);

@@ -11,8 +11,8 @@
 
 namespace Game::Player::States {
 
-// One strike, made fresh for each: every POST_TICK the player turns toward the victim and keeps
-// the kill zoom going; once PlayerAttackDuration of game time has passed the enemy dies if he is
+// One strike, made fresh for each: every POST_TICK the player turns toward the victim and, when
+// there is one, keeps the kill zoom going; once PlayerAttackDuration of game time has passed the enemy dies if he is
 // still attackable, and the player is live again.
 class PlayerAttackState : public PlayerState {
  public:
