@@ -238,6 +238,23 @@ void EnemyView::StopAndDie() {
   _alive = false;
   if (_agent && _agent->enabled()) _agent->SetIsStopped(true);
   Die();
+  // He falls as a ragdoll from the blow's first frame, cap and gun with him, instead of playing a
+  // death pose first and popping upright into the ragdoll when the strike ends.
+  SpawnRagdoll();
+  if (_ragdollSpawned && _animator) _animator->sceneObject().SetActive(false);
+}
+
+void EnemyView::SpawnRagdoll() {
+  if (!ragdoll || _ragdollSpawned) return;
+  _ragdollSpawned = true;
+  Platform::Transform* parent = LevelView::instance ? &LevelView::instance->transform() : nullptr;
+  const Platform::Vector3 at = transform().position() + Platform::Vector3::Up() * 0.1f;
+  Platform::SceneObject& copy = Platform::Instantiate(*ragdoll, at, transform().rotation(), parent);
+  const auto& visualizer = Player::PlayerVisualizer::instance;
+  const Platform::Vector3 away =
+      visualizer ? (transform().position() - visualizer->transform().position()).Normalized() : Platform::Vector3();
+  auto* rig = copy.GetComponent<RagdollRig>();
+  if (rig && rig->centerRig) rig->centerRig->AddForce(away * kRagdollPush, Platform::ForceMode::Impulse);
 }
 
 void EnemyView::Die() {
@@ -258,16 +275,7 @@ void EnemyView::Die() {
 void EnemyView::FireNodeEnter(Node* node) { NodeEntered.Invoke(node); }
 
 void EnemyView::CreateRagdollAndDestroy() {
-  if (ragdoll) {
-    Platform::Transform* parent = LevelView::instance ? &LevelView::instance->transform() : nullptr;
-    const Platform::Vector3 at = transform().position() + Platform::Vector3::Up() * 0.1f;
-    Platform::SceneObject& copy = Platform::Instantiate(*ragdoll, at, transform().rotation(), parent);
-    const auto& visualizer = Player::PlayerVisualizer::instance;
-    const Platform::Vector3 away =
-        visualizer ? (transform().position() - visualizer->transform().position()).Normalized() : Platform::Vector3();
-    auto* rig = copy.GetComponent<RagdollRig>();
-    if (rig && rig->centerRig) rig->centerRig->AddForce(away * kRagdollPush, Platform::ForceMode::Impulse);
-  }
+  SpawnRagdoll();
   Platform::Destroy(sceneObject());
 }
 

@@ -128,6 +128,7 @@ class EnemyView : public AnimationUnitView {
   float _timer = 0;
   Platform::Vector3 _lastPlayerPosition;
   bool _alreadyDead = false;
+  bool _ragdollSpawned = false;
 };
 
 }  // namespace Game::Enemy

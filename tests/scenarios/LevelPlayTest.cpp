@@ -210,7 +210,9 @@ TEST_F(LevelPlayTest, ThePlayersDeathShowsTheLoseScreenSavesNothingAndRetriesThe
   EXPECT_EQ(Context().Get<Game::GameModel>().Health, -1) << "a dead player is not guarded against";
   EXPECT_FLOAT_EQ(fill.fillAmount(), 0);
 
-  ASSERT_TRUE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 1.01f));
+  // His fall plays out first: the lose card waits a second past the death's notice.
+  EXPECT_FALSE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 0.99f));
+  ASSERT_TRUE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 1.02f));
   EXPECT_FALSE(Shown("Transition")) << "a lost level is not faded out";
   StepGameSeconds(2);
   EXPECT_EQ(StoredModel(), stored) << "nothing is saved";

@@ -113,6 +113,12 @@ bool GamePlayState::IsPlayerDied() const { return _gameManager->Player() && _gam
 
 void GamePlayState::TimerOnONE_SECOND_TICK() {
   const bool died = IsPlayerDied();
+  // The player's fall plays out before the lose card: it comes a whole second after the death is
+  // first noticed.
+  if (died && !_deathNoticed) {
+    _deathNoticed = true;
+    return;
+  }
   if (!died) {
     const LiftView& lift = *_levelView->Lift;
     const float distance = Platform::Vector2::Distance(_gameManager->Player()->Position(), lift.Position());

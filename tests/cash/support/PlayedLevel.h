@@ -9,6 +9,7 @@
 #include "cash/CashController.h"
 #include "cash/CashView.h"
 #include "core/injection/Context.h"
+#include "effects/FreezeFixes.h"
 #include "enemy/bullet/BulletController.h"
 #include "flow/GameModel.h"
 #include "flow/GameView.h"
@@ -45,8 +46,8 @@ class PlayedLevel : public ::testing::Test {
     ASSERT_TRUE(StepUntil([&] { return Playing() && !Game::UI::GameHud::instance->sceneObject().scene().Find("Transition")->activeSelf(); }, 10));
     game->Tap(kStart);
     ASSERT_TRUE(Game::UI::GameHud::instance->gameMenu->activeSelf());
-    // The level opens with the player's strike in slow motion; the tests run at full speed.
-    ASSERT_TRUE(StepUntil([] { return Platform::Time::timeScale() == 1; }, 10));
+    // Past the effects' warm-up, whose throw-away copies would be counted with the level's own.
+    ASSERT_TRUE(StepUntil([] { return Platform::Time::time() > Misc::FreezeFixes::kRagdollSeconds + 0.5f; }, 10));
   }
 
   bool Playing() {
