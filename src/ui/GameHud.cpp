@@ -1,5 +1,6 @@
 #include "ui/GameHud.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ void GameHud::Fields(Platform::FieldList<GameHud>& f) {
   f("fieldInfo", &GameHud::fieldInfo)("contract", &GameHud::contract)("stage", &GameHud::stage);
   f("_enemiesText", &GameHud::_enemiesText)("_cashText", &GameHud::_cashText)("_cashIcon", &GameHud::_cashIcon);
   f("_winScreen", &GameHud::_winScreen)("_winScreenCloseButton", &GameHud::_winScreenCloseButton);
+  f("_winTitle", &GameHud::_winTitle)("_winSubtitle", &GameHud::_winSubtitle);
   f("_loseScreenCloseButton", &GameHud::_loseScreenCloseButton)("_loseScreen", &GameHud::_loseScreen);
   f("Joystick", &GameHud::Joystick);
 }
@@ -48,6 +50,8 @@ void GameHud::OnCreate() {
     });
 }
 
+bool GameHud::HasModel() const { return (BonusCore::instance && BonusCore::instance->player) || player; }
+
 GameModel& GameHud::Model() const {
   if (BonusCore::instance && BonusCore::instance->player) return *BonusCore::instance->player;
   QC_ASSERT(player != nullptr, "GameHud: no game model yet; the play state hands it over when a level starts");
@@ -71,6 +75,15 @@ void GameHud::SetCashScale(float value) {
 }
 
 void GameHud::ShowWinScreen() { SetActive(_winScreen, true); }
+
+void GameHud::ShowStageClear(bool lastStage) {
+  const int cashEarned = HasModel() ? std::max(Model().Cash - _levelStartCash, 0) : 0;
+  if (_winTitle) _winTitle->SetText(lastStage ? "CONTRACT COMPLETE" : "STAGE CLEAR");
+  if (_winSubtitle) _winSubtitle->SetText("+" + std::to_string(cashEarned) + " CASH");
+  if (_winScreenCloseButton) _winScreenCloseButton->sceneObject().SetActive(false);
+  Platform::Audio::Play(Core::Sounds::kWin);
+  ShowWinScreen();
+}
 
 void GameHud::ShowLoseScreen() {
   CustomAnalytics::GameplayAnalytics& analytics = CustomAnalytics::GameplayAnalytics::Instance();
@@ -102,6 +115,7 @@ void GameHud::ToMainMenu() {
 }
 
 void GameHud::StartGame() {
+  if (HasModel()) _levelStartCash = Model().Cash;
   SetActive(mainMenu, false);
   SetActive(gameMenu, true);
   if (HealthBarPlayer::instance) HealthBarPlayer::instance->sceneObject().SetActive(true);
@@ -121,6 +135,7 @@ void GameHud::Win(bool /*bonus*/) {
 
 void GameHud::CloseWindows() {
   SetActive(_winScreen, false);
+  if (_winScreenCloseButton) _winScreenCloseButton->sceneObject().SetActive(true);
   SetActive(_loseScreen, false);
 }
 

@@ -129,6 +129,7 @@ void GamePlayState::TimerOnONE_SECOND_TICK() {
   if (!died) {
     _gameManager->Player()->StayInIdle();
     _levelView->CloseLiftDoor();
+    UI::GameHud::instance->ShowStageClear(_gameModel->LevelProgress + 1 >= _gameModel->TotalLevels);
   }
   _gameTransitionMediator->Complete += Core::Handler::Of<&GamePlayState::OnSceneHided>(this);
   if (_gameModel->Health < 1) {
