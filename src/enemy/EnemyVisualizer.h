@@ -11,7 +11,8 @@
 
 // Shows or hides an enemy's body by moving its renderers' objects between the drawn layer and one
 // the game camera leaves out. Hidden shortly after the level starts; the player's radar shows it,
-// death shows it for good, and after it has noticed the player it lingers visible for a while.
+// death shows it for good, an enemy that sees the player is shown, and after it has noticed him
+// it lingers visible for a while once neither the radar nor its own sight holds him.
 // The renderers' objects change layer, so they must not carry the enemy's collider (its layer is
 // what vision and line casts go by): the body is a child of its own.
 class EnemyVisualizer : public Platform::Behaviour {
@@ -44,6 +45,8 @@ class EnemyVisualizer : public Platform::Behaviour {
   bool _isVisible = false;
   bool iSeePlayer = false;
   bool outOfPlayerRange = false;
+  // The radar's last report, whether or not he had noticed the player then.
+  bool _radarShows = false;
   float timer = kLingerSeconds;
   int layerId = 8;
   int invisibleLayerId = 12;

@@ -10,6 +10,7 @@
 #include "core/pool/ComponentPoolFactory.h"
 #include "effects/CameraEffect.h"
 #include "enemy/EnemyView.h"
+#include "enemy/EnemyVisualizer.h"
 #include "flow/GameModel.h"
 #include "flow/GameView.h"
 #include "flow/states/GamePlayState.h"
@@ -23,7 +24,9 @@
 #include "platform/ui/Text.h"
 #include "player/PlantTransformation.h"
 #include "player/PlayerController.h"
+#include "player/PlayerRadar.h"
 #include "player/PlayerView.h"
+#include "player/PlayerVisualizer.h"
 #include "services/GameplayAnalytics.h"
 #include "support/GameRun.h"
 #include "support/TempAssets.h"
@@ -287,6 +290,53 @@ TEST_F(GuardsTest, ClearingTheLevelWithBulletsAndCashInFlightReturnsEveryViewToI
   EXPECT_EQ(bullets.CountInstances(), 0);
   ASSERT_TRUE(StepUntil([&] { return In<Game::States::GamePlayState>() && Game::LevelView::instance; }, 5));
   EXPECT_EQ(Manager().EnemiesCount(), 3) << "the level's guards again";
+}
+
+// The patrol's cone reaches farther than the radar: a patrol who sights the player from beyond it
+// is shown from his first shot and while he sees him, and lingers two seconds after losing him.
+TEST_F(GuardsTest, APatrolWhoSightsThePlayerFromBeyondTheRadarIsShownWhileHeSeesHimAndLingers) {
+  constexpr int kHiddenLayer = 12;
+  Platform::Ref<Game::Enemy::EnemyView> guard = Guard("Patrol Guard");
+  const EnemyVisualizer& body = *guard->GetComponent<EnemyVisualizer>();
+  auto bodyLayer = [&] { return body.transform().Find("Model")->sceneObject().layer(); };
+  const float reach = Game::Player::PlayerVisualizer::instance->radar->radius + 0.4f;
+  auto distance = [&] { return Vector2::Distance(Player().Position(), guard->Position()); };
+  ASSERT_EQ(bodyLayer(), kHiddenLayer);
+  // Round the patrol's west side to a spot on his line, north of his round: walking north he
+  // sights the player at the far end of his cone, more than the radar's reach away.
+  ASSERT_TRUE(WalkTo({2, -5}));
+  ASSERT_TRUE(WalkTo({2, 1}));
+  ASSERT_TRUE(WalkUntil([] { return Vector2(6.2f, 1); },
+                        [&] { return guard->seePlayer() || Vector2::Distance(Player().Position(), {6.2f, 1}) < 0.3f; },
+                        5));
+  ASSERT_TRUE(StepUntil([&] { return guard->seePlayer(); }, 15));
+  ASSERT_GT(distance(), reach) << "sighted from beyond the radar";
+  ASSERT_TRUE(StepUntil([&] { return Model().Health < 40; }, 0.2f)) << "the first shot";
+  EXPECT_TRUE(body.IsVisible());
+  EXPECT_NE(bodyLayer(), kHiddenLayer);
+  for (int frame = 0; frame < 30 && guard->seePlayer(); ++frame) {
+    game->runner->Step();
+    ASSERT_NE(bodyLayer(), kHiddenLayer) << "shown for as long as he shoots";
+  }
+
+  // The player runs for the far corner of the room beside, out of his sight and the radar's reach.
+  float lost = -1;
+  ASSERT_TRUE(WalkUntil([] { return Vector2(-6, -1); },
+                        [&] {
+                          if (lost < 0 && !guard->seePlayer()) lost = Platform::Time::time();
+                          return Vector2::Distance(Player().Position(), {-6, -1}) < 0.3f;
+                        },
+                        5));
+  ASSERT_GE(lost, 0);
+  ASSERT_FALSE(guard->seePlayer());
+  ASSERT_GT(distance(), reach);
+  ASSERT_LT(Platform::Time::time() - lost, 1.9f);
+  StepUntil([&] { return Platform::Time::time() - lost > 1.9f; }, 2);
+  EXPECT_NE(bodyLayer(), kHiddenLayer) << "lingers";
+  StepUntil([&] { return Platform::Time::time() - lost > 2.1f; }, 1);
+  ASSERT_FALSE(guard->seePlayer());
+  ASSERT_GT(distance(), reach);
+  EXPECT_EQ(bodyLayer(), kHiddenLayer) << "hidden two seconds after he lost sight";
 }
 
 // The opening strike (his arrival) has no victim: the level, walked into at once, runs at full

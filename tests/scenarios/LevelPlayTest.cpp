@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -240,6 +243,51 @@ TEST_F(LevelPlayTest, BothHealthBarsShowTheLevelStartsRefillNotTheStoredHealth) 
   Game::UI::HealthBarPlayer::instance->Health();
   EXPECT_FLOAT_EQ(top.fillAmount(), 2.0f / 3);
   EXPECT_FLOAT_EQ(overHead.fillAmount(), 2.0f / 3);
+}
+
+// A copy of the game's assets whose first level turns its standing guard to face the player's
+// start: he is shot while the level is still opening. The record is stored at contract 2, stage 6,
+// on the first level.
+TEST_F(LevelPlayTest, ADeathWhileTheLevelOpensShowsTheLoseScreenAndKeepsTheRecordAsStored) {
+  TestSupport::TempAssets assets;
+  std::filesystem::copy("assets", assets.root(), std::filesystem::copy_options::recursive);
+  std::ifstream in(assets.root() + "/levels/level01.json");
+  std::string level((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string standing = R"("name": "Standing Guard", "position": [-4, 0, 10], "rotation": [0, 270, 0])";
+  const std::size_t at = level.find(standing);
+  ASSERT_NE(at, std::string::npos) << "the first level's standing guard has moved; update the test";
+  level.replace(at, standing.size(), R"("name": "Standing Guard", "position": [0, 0, -4], "rotation": [0, 180, 0])");
+  assets.Write("levels/level01.json", level);
+  // A slow opening, so that the once-a-second end check comes while it still runs.
+  std::ifstream configIn(assets.root() + "/resources/config.json");
+  std::string config((std::istreambuf_iterator<char>(configIn)), std::istreambuf_iterator<char>());
+  const std::size_t opening = config.find(R"("LoadGameDuration": 0.8)");
+  ASSERT_NE(opening, std::string::npos);
+  config.replace(opening, 23, R"("LoadGameDuration": 2.5)");
+  assets.Write("resources/config.json", config);
+  Store(R"({"MaxHealth":3,"Health":3,"World":1,"LevelProgress":5,"Level":1,"TotalLevels":10,"Cash":7,"Progress":1,)"
+        R"("Hide":false,"Sound":true,"Vibro":true})");
+  const std::string stored = StoredModel();
+
+  game = std::make_unique<TestSupport::GameRun>(data.root(), assets.root());
+  game->Open();
+  game->runner->Step();
+  ASSERT_TRUE(StepUntil([&] { return In<Game::States::GamePlayState>() && Shown("Transition"); }, 10));
+  ASSERT_TRUE(StepUntil([&] { return Manager().Player()->IsDied(); }, 1)) << "shot at the start";
+  ASSERT_TRUE(Shown("Transition")) << "while the level still opens";
+  ASSERT_TRUE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 2.01f));
+  StepGameSeconds(2);
+  EXPECT_TRUE(Shown("HUD/Lose Screen"));
+  EXPECT_EQ(Context().Get<Game::GameModel>().Level, 1) << "the record in play is not advanced";
+  EXPECT_EQ(StoredModel(), stored) << "nothing is saved";
+
+  Platform::Ref<Game::LevelView> lost = Game::LevelView::instance;
+  game->Tap(kRetry);
+  ASSERT_TRUE(StepUntil([&] { return !lost && In<Game::States::GamePlayState>() && Game::LevelView::instance; }, 5));
+  EXPECT_EQ(Platform::SceneManager::GetSceneAt(1).buildIndex(), 1) << "the same level again";
+  EXPECT_EQ(StoredModel(), stored);
+  EXPECT_EQ(Find("HUD/Main Menu/Contract").GetComponent<Platform::Text>()->text(), "CONTRACT 2");
+  EXPECT_EQ(Find("HUD/Main Menu/Stage").GetComponent<Platform::Text>()->text(), "STAGE 6");
 }
 
 TEST_F(LevelPlayTest, APlayerKilledWhileTheLevelFadesOutIsSentBackToTheFirstLevelAsHeWas) {

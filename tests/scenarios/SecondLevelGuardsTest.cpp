@@ -117,7 +117,10 @@ TEST_F(SecondLevelGuardsTest, TheLegGuardWalksToTheFarEndOfHisLegAndBack) {
   Platform::Ref<Game::Enemy::EnemyView> guard = Guard("Leg Guard");
   const Vector2 post{-3.2f, 2.6f};
   const Vector2 farEnd{-3.2f, 5.9f};
-  EXPECT_EQ(guard->Position(), post);
+  // He came alive as the level opened and walked out first: by the start he is on his way out.
+  EXPECT_EQ(RoutineState(*guard), "Walk Out");
+  EXPECT_NEAR(guard->Position().x, post.x, 1e-3f);
+  EXPECT_GT(guard->Position().y, post.y);
   ASSERT_TRUE(StepUntil([&] { return Vector2::Distance(guard->Position(), farEnd) < 1e-3f; }, 10)) << "out";
   ASSERT_TRUE(StepUntil([&] { return Vector2::Distance(guard->Position(), post) < 1e-3f; }, 10)) << "back";
   EXPECT_EQ(Model().Health, 40) << "the start is out of his sight";

@@ -23,10 +23,11 @@ inline std::vector<std::string> AnalyticsEvents(const std::string& dataDir) {
     nlohmann::ordered_json event = nlohmann::ordered_json::parse(line);
     std::string text = event["event"].get<std::string>();
     for (const auto& parameter : event["parameters"]) {
-      text += " " + parameter["key"].get<std::string>() + "=";
+      // Appended piece by piece: "literal" + std::string trips GCC 12's -Wrestrict when optimising.
+      text.append(" ").append(parameter["key"].get<std::string>()).append("=");
       const std::string type = parameter["type"].get<std::string>();
       if (type == "string")
-        text += "\"" + parameter["value"].get<std::string>() + "\"";
+        text.append("\"").append(parameter["value"].get<std::string>()).append("\"");
       else
         text += parameter["value"].dump();
     }

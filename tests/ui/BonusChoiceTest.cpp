@@ -80,7 +80,7 @@ TEST_F(BonusChoiceTest, ANewGameOpensOnThreeCardsAndTheCardTakenAppliesAndGivesB
     if (card->bonusType == Kind::Plant) continue;
     EXPECT_GE(card->parameter, card->minMaxParameter.x);
     EXPECT_LT(card->parameter, card->minMaxParameter.y);
-    EXPECT_EQ(card->percentText->text().rfind("+" + std::to_string(card->parameter), 0), 0u) << card->percentText->text();
+    EXPECT_EQ(card->percentText->text().rfind(std::string("+").append(std::to_string(card->parameter)), 0), 0u) << card->percentText->text();
   }
 
   BonusItem& first = *cards.front();

@@ -34,7 +34,7 @@ TEST(BonusItemTest, ACardShowsItsAmountWithTheSignOfItsKind) {
     speed.SetParameter();
     ASSERT_GE(speed.parameter, 10);
     ASSERT_LE(speed.parameter, 20);
-    EXPECT_EQ(speed.percentText->text(), "+" + std::to_string(speed.parameter) + "%");
+    EXPECT_EQ(speed.percentText->text(), std::string("+").append(std::to_string(speed.parameter)).append("%"));
     drawn.insert(speed.parameter);
   }
   EXPECT_EQ(drawn.size(), 11u);

@@ -4,6 +4,7 @@
 #include "enemy/nodes/AttackPlayerNode.h"
 #include "enemy/nodes/GoToBasePointNode.h"
 #include "enemy/nodes/GoToLastSeePlayerPositionNode.h"
+#include "platform/animation/Animator.h"
 #include "player/PlayerController.h"
 #include "player/PlayerView.h"
 
@@ -14,6 +15,30 @@ void EnemyLiveState::Initialize() {
   _view = Platform::Ref<EnemyView>(_enemyController->View());
   _view->NodeEntered += Core::HandlerOf<Node*>::Of<&EnemyLiveState::NodeEntered>(this);
   _timer->POST_TICK += Core::Handler::Of<&EnemyLiveState::TimerOnPOST_TICK>(this);
+  RestartRoutine();
+}
+
+// The level's animators enter their first states before its enemies come alive, and a node entered
+// unheard only plays its state through: the routine would begin part-way (a first watch cut short,
+// a walk skipped). So each layer that carries nodes starts again at its first authored state, now
+// with this state listening.
+void EnemyLiveState::RestartRoutine() {
+  auto* animator = _view->GetComponent<Platform::Animator>();
+  if (!animator || !animator->controller()) return;
+  const auto& layers = animator->controller()->layers();
+  bool restarted = false;
+  for (std::size_t l = 0; l < layers.size(); ++l) {
+    bool routine = false;
+    for (const auto& state : layers[l].states)
+      for (const auto& behaviour : state.behaviours)
+        routine = routine || dynamic_cast<const Node*>(behaviour.prototype.get()) != nullptr;
+    // A layer not entered yet starts at its first state anyway, heard.
+    if (!routine || animator->GetCurrentStateInfo(static_cast<int>(l)).name().empty()) continue;
+    const auto& first = layers[l].states[static_cast<std::size_t>(layers[l].defaultState)];
+    animator->Play(first.name, static_cast<int>(l), 0);
+    restarted = true;
+  }
+  if (restarted) animator->Update(0);
 }
 
 void EnemyLiveState::NodeEntered(Node* node) {

@@ -42,6 +42,7 @@ class EnemyLiveState : public EnemyState {
  private:
   void NodeEntered(Node* node);
   void TimerOnPOST_TICK();
+  void RestartRoutine();
 
   Core::Timer* _timer = nullptr;
   EnemyController* _enemyController = nullptr;

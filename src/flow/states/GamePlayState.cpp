@@ -131,11 +131,13 @@ void GamePlayState::TimerOnONE_SECOND_TICK() {
     _levelView->CloseLiftDoor();
     UI::GameHud::instance->ShowStageClear(_gameModel->LevelProgress + 1 >= _gameModel->TotalLevels);
   }
-  _gameTransitionMediator->Complete += Core::Handler::Of<&GamePlayState::OnSceneHided>(this);
   if (_gameModel->Health < 1) {
     UI::GameHud::instance->ShowLoseScreen();
     return;
   }
+  // Only the closing of a won level advances the record. Subscribed for a death too, the handler
+  // would run at the end of an opening still under way and store the dead player's record.
+  _gameTransitionMediator->Complete += Core::Handler::Of<&GamePlayState::OnSceneHided>(this);
   _gameTransitionMediator->HideScene();
 }
 

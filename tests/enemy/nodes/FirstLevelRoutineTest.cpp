@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "enemy/EnemyView.h"
+#include "flow/states/GamePlayState.h"
+#include "platform/animation/Animator.h"
+#include "platform/math/Vector2.h"
 #include "platform/math/Mathf.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
@@ -43,6 +46,53 @@ TEST(FirstLevelRoutineTest, TheRoutineGuardTurnsAwayFromHisPostAndBackAgain) {
   }
   EXPECT_TRUE(away) << "turned a quarter from his post";
   EXPECT_TRUE(back) << "and back to it";
+}
+
+// The levels' routines run from their first authored state when the guards come alive (as the
+// play state begins), not from wherever the animators got to while the level was loading.
+TEST(FirstLevelRoutineTest, TheLevelsRoutinesStartAtTheirFirstStateWhenTheGuardsComeAlive) {
+  struct Case {
+    const char* record;
+    const char* guard;
+    const char* first;
+    const char* next;
+    float lasts;  // seconds of the first state, or 0 where it is a walk
+  };
+  const Case cases[] = {
+      {R"({"MaxHealth":3,"Health":3,"Level":1})", "Routine Guard", "Watch", "Turn Away", 2.5f},
+      {R"({"MaxHealth":3,"Health":3,"LevelProgress":1,"Level":2})", "Leg Guard", "Walk Out", "Turn Round", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guard);
+    TestSupport::TempAssets data;
+    TestSupport::GameRun::StoreRecord(data.root(), c.record);
+    TestSupport::GameRun game(data.root());
+    game.Open();
+    game.runner->Step();
+    game.SkipBonusChoices();
+    for (int frame = 0; frame < 600 && !game.InState<Game::States::GamePlayState>(); ++frame) game.runner->Step();
+    ASSERT_TRUE(game.InState<Game::States::GamePlayState>());
+    Game::Enemy::EnemyView* guard = FindGuard(c.guard);
+    ASSERT_NE(guard, nullptr);
+    const Platform::Animator& routine = *guard->GetComponent<Platform::Animator>();
+    const float alive = Platform::Time::time();
+    const Platform::Vector2 post = guard->Position();
+    EXPECT_EQ(routine.GetCurrentStateInfo(0).name(), c.first);
+    EXPECT_FLOAT_EQ(guard->Rotation(), guard->StartRotation());
+
+    bool leftHisPost = false;
+    while (routine.GetCurrentStateInfo(0).name() == c.first && Platform::Time::time() - alive < 10) {
+      game.runner->Step();
+      leftHisPost = leftHisPost || Platform::Vector2::Distance(guard->Position(), post) > 0.1f;
+    }
+    EXPECT_EQ(routine.GetCurrentStateInfo(0).name(), c.next);
+    if (c.lasts > 0) {
+      EXPECT_NEAR(Platform::Time::time() - alive, c.lasts, 0.05f) << "the first watch lasts its authored time";
+      EXPECT_FALSE(leftHisPost);
+    } else {
+      EXPECT_TRUE(leftHisPost) << "walked out first";
+    }
+  }
 }
 
 }  // namespace

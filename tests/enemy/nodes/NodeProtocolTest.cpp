@@ -73,7 +73,7 @@ TEST_F(NodeProtocolTest, OfTwoNodesEnteredInOneUpdateTheFirstIsDisposedByTheSeco
   EXPECT_FLOAT_EQ(view->Position().x, 0) << "the walk was never processed";
 }
 
-TEST_F(NodeProtocolTest, ANodeEnteredBeforeTheGuardLivesLetsItsStatePlayOnAndTheRoutinePicksUpOnceHeLives) {
+TEST_F(NodeProtocolTest, ANodeEnteredBeforeTheGuardLivesLetsItsStatePlayOnAndTheRoutineRestartsOnceHeLives) {
   Guard(R"("states": [{"name": "Wait", "behaviours": [{"type": "TimeNode", "_time": 0.2}]},
                       {"name": "Turn", "behaviours": [{"type": "RotateByNode", "_angle": 90}]},
                       {"name": "Hold", "behaviours": [{"type": "PathToNode"}]}],
@@ -82,10 +82,18 @@ TEST_F(NodeProtocolTest, ANodeEnteredBeforeTheGuardLivesLetsItsStatePlayOnAndThe
   runner.Step();
   EXPECT_EQ(State(), "Wait");
   EXPECT_EQ(graph->speed(), 1.0f) << "not held: nothing would ever release it";
+  // Played on unheard into the next state, as far as it gets before he lives.
+  StepGameSeconds(1.1f);
+  EXPECT_NE(State(), "Wait");
 
   Live();
-  // Wait plays its second out, then Turn is heard and runs.
-  StepGameSeconds(1.6f);
+  // From its first state, heard: the whole wait, then the turn, then the hold.
+  EXPECT_EQ(State(), "Wait");
+  EXPECT_EQ(Current(), graph->GetBehaviour<Game::Enemy::TimeNode>());
+  EXPECT_EQ(graph->speed(), 0.0f) << "held by the heard node";
+  StepGameSeconds(0.15f);
+  EXPECT_EQ(State(), "Wait") << "the wait lasts its authored time";
+  StepGameSeconds(1.5f);
   EXPECT_EQ(Current(), graph->GetBehaviour<PathToNode>());
   EXPECT_LT(HeadingOff(90), 1e-3f);
 }
