@@ -311,7 +311,7 @@ TEST_F(GuardsTest, APatrolWhoSightsThePlayerFromBeyondTheRadarIsShownWhileHeSees
                         5));
   ASSERT_TRUE(StepUntil([&] { return guard->seePlayer(); }, 15));
   ASSERT_GT(distance(), reach) << "sighted from beyond the radar";
-  ASSERT_TRUE(StepUntil([&] { return Model().Health < 40; }, 0.2f)) << "the first shot";
+  ASSERT_TRUE(StepUntil([&] { return Model().Health < 40; }, guard->alertDelay + 0.1f)) << "the first shot";
   EXPECT_TRUE(body.IsVisible());
   EXPECT_NE(bodyLayer(), kHiddenLayer);
   for (int frame = 0; frame < 30 && guard->seePlayer(); ++frame) {

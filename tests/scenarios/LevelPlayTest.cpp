@@ -263,7 +263,7 @@ TEST_F(LevelPlayTest, ADeathWhileTheLevelOpensShowsTheLoseScreenAndKeepsTheRecor
   std::string config((std::istreambuf_iterator<char>(configIn)), std::istreambuf_iterator<char>());
   const std::size_t opening = config.find(R"("LoadGameDuration": 0.8)");
   ASSERT_NE(opening, std::string::npos);
-  config.replace(opening, 23, R"("LoadGameDuration": 2.5)");
+  config.replace(opening, 23, R"("LoadGameDuration": 4.5)");
   assets.Write("resources/config.json", config);
   Store(R"({"MaxHealth":3,"Health":3,"World":1,"LevelProgress":5,"Level":1,"TotalLevels":10,"Cash":7,"Progress":1,)"
         R"("Hide":false,"Sound":true,"Vibro":true})");
@@ -273,9 +273,10 @@ TEST_F(LevelPlayTest, ADeathWhileTheLevelOpensShowsTheLoseScreenAndKeepsTheRecor
   game->Open();
   game->runner->Step();
   ASSERT_TRUE(StepUntil([&] { return In<Game::States::GamePlayState>() && Shown("Transition"); }, 10));
-  ASSERT_TRUE(StepUntil([&] { return Manager().Player()->IsDied(); }, 1)) << "shot at the start";
+  // Three hits: the guard's alert, then his interval twice.
+  ASSERT_TRUE(StepUntil([&] { return Manager().Player()->IsDied(); }, 2.5f)) << "shot at the start";
   ASSERT_TRUE(Shown("Transition")) << "while the level still opens";
-  ASSERT_TRUE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 2.01f));
+  ASSERT_TRUE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 3.01f));
   StepGameSeconds(2);
   EXPECT_TRUE(Shown("HUD/Lose Screen"));
   EXPECT_EQ(Context().Get<Game::GameModel>().Level, 1) << "the record in play is not advanced";
