@@ -27,6 +27,7 @@
 #include "units/GameManager.h"
 #include "units/LevelView.h"
 #include "platform/app/AppOptions.h"
+#include "platform/app/AssetsFolder.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/services/Haptics.h"
@@ -129,6 +130,7 @@ bool WriteReport(const std::string& path, Engine& engine, const RenderSystem& re
   report["frames"] = engine.time().frameCount;
   report["gameTime"] = engine.time().time;
   report["screen"] = {Screen::width(), Screen::height()};
+  report["assets"] = engine.assetsRoot();
   Json scenes = Json::array();
   for (const auto& scene : engine.loadedScenes())
     scenes.push_back({{"buildIndex", scene->buildIndex()}, {"name", scene->name()}});
@@ -216,6 +218,16 @@ int main(int argc, char** argv) {
     Screen::SetSize(script->screenWidth(), script->screenHeight());
   else
     Screen::SetSize(options.width, options.height);
+
+  if (options.assets.empty()) {
+    const std::vector<std::string> candidates = AssetsFolder::Candidates(AssetsFolder::ProgramFolder(), QC_SOURCE_ASSETS);
+    options.assets = AssetsFolder::Find(candidates);
+    if (options.assets.empty()) {
+      std::string looked;
+      for (const std::string& candidate : candidates) looked += (looked.empty() ? "" : ", ") + candidate;
+      return Fail("no assets folder with a build.json (looked in " + looked + "); give one with --assets DIR");
+    }
+  }
 
   EngineSettings settings;
   settings.assetsRoot = options.assets;

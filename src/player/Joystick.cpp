@@ -44,9 +44,10 @@ void Joystick::MovePlayer() {
   Platform::Vector3 local = knob.localPosition();
   const Platform::Vector2 offset = Platform::Vector2::ClampMagnitude({local.x, local.y}, maxRadius);
   knob.SetLocalPosition({offset.x, offset.y, 0});
-  const Platform::Vector3 knobAt = knob.position();
-  const Platform::Vector3 baseAt = circle->transform().position();
-  _moveDirection = Platform::Vector2(knobAt.x - baseAt.x, knobAt.y - baseAt.y) * _speedKoef;
+  // The knob's offset in its own units, where maxRadius is measured, not in screen pixels: the
+  // HUD's canvas scales with the screen, and a full push must be the same stick (speedKoef x
+  // maxRadius) on every screen, not twice as fast on one twice as wide.
+  _moveDirection = offset * _speedKoef;
   Horizontal = _moveDirection.x;
   Vertical = _moveDirection.y;
 }

@@ -10,8 +10,10 @@ namespace Game::Player {
 
 // The floating stick of the HUD: its base appears where the thumb lands and stays there until
 // release; the knob follows the thumb within maxRadius of the base. The stick vector grows
-// linearly with the knob's offset (no dead zone, no normalisation). It updates in the late pass, so
-// the player's movement in the next frame reads it.
+// linearly with the knob's offset in the knob's local units (no dead zone, no normalisation), so
+// a full push is speedKoef x maxRadius on any screen: the shipped 50 gives a length of 1, the
+// player's configured Speed. It updates in the late pass, so the player's movement in the next
+// frame reads it.
 class Joystick : public Platform::Behaviour {
  public:
   static void Fields(Platform::FieldList<Joystick>& f) {

@@ -106,13 +106,14 @@ TEST_F(PlayerLevelTest, AStickPushedIntoAWallStopsHimThereAndHeSlidesAlongIt) {
     return false;
   };
   // Straight down the screen, into the wall: he turns about, walks to it and stays there.
-  Hold({0, -1}, 0.4f, track);
+  Hold({0, -1}, 0.8f, track);
   const float x = At().x;
   Hold({0, -1}, 0.6f, track);
-  EXPECT_NEAR(At().x, x, 1e-3f) << "straight at the wall, nothing to slide along";
+  // The wall's set-backs move him a millimetre or so; a slide is a metre and more.
+  EXPECT_NEAR(At().x, x, 2e-3f) << "straight at the wall, nothing to slide along";
 
   // Down and to the right: the wall turns the walk into a slide along it.
-  Hold({1, -1}, 0.4f, track);
+  Hold({1, -1}, 0.8f, track);
   EXPECT_GT(At().x - x, 1.5f) << "along the wall at most of his speed";
   EXPECT_GE(stop - At().z, 0) << "pressed against it";
   // Between the physics steps that set him back he walks on for a frame or two, never through.
@@ -138,6 +139,9 @@ TEST_P(PlayerLiftTest, WalkingAtFullStickIntoTheLiftEndsTheLevelAtTheNextSecond)
   // The cabin's back wall, its inside face 0.8 behind the lift's place.
   const float backWall = lift.y + 0.8f;
   ASSERT_TRUE(WalkTo(lift - Vector2(0, 4)));
+  // Setting off as a second begins, he is in the cabin and at its back wall before the end check.
+  game->runner->SetPointer(false, kThumb);
+  ASSERT_TRUE(StepUntil([] { return Platform::Time::TickCount() % 1000 < 20; }, 1.1f));
   int enteredAt = -1;
   float widest = 0;
   ASSERT_TRUE(Hold({0, 1}, 3, [&] {

@@ -48,9 +48,8 @@ class GameCycleTest : public ::testing::Test {
     return *found;
   }
   std::string Label(const std::string& path) { return HudObject(path).GetComponent<Platform::Text>()->text(); }
-  // Until the transition has opened over the level (the player's opening strike slows the game
-  // for a while, so this takes longer than the transition alone). The first stage of a run opens
-  // on the bonus choice, whose first card is taken.
+  // Until the transition has opened over the level. The first stage of a run opens on the bonus
+  // choice, whose first card is taken.
   void WaitForTheMainMenu() {
     game->runner->Step();
     Platform::SceneObject& transition = *Hud().sceneObject().scene().Find("Transition");

@@ -121,15 +121,15 @@ class GuardsTest : public ::testing::Test {
     return WalkUntil([=] { return target; }, [&] { return Vector2::Distance(Player().Position(), target) < 0.3f; },
                      seconds);
   }
-  static Vector2 Ahead(const Game::Enemy::EnemyView& guard, float distance) {
-    const Platform::Vector3 forward = guard.transform().forward();
-    return guard.Position() + Vector2(forward.x, forward.z) * distance;
-  }
-  // Toward the far part of the guard's cone, beyond the reach of the player's strike.
-  bool WalkIntoSight(const Platform::Ref<Game::Enemy::EnemyView>& guard) {
-    return WalkUntil([&] { return guard ? Ahead(*guard, 4.2f) : Player().Position(); },
-                     [&] { return !guard || guard->seePlayer(); }, 15) &&
-           guard;
+  // Round the patrol's west side to a spot on his line north of his round, where he sights the
+  // player at the far end of his cone as he walks north: more than the radar's reach away, and
+  // far beyond the player's strike.
+  bool WalkIntoThePatrolsSight(const Platform::Ref<Game::Enemy::EnemyView>& guard) {
+    return WalkTo({2, -5}) && WalkTo({2, 1}) &&
+           WalkUntil([] { return Vector2(6.2f, 1); },
+                     [&] { return guard->seePlayer() || Vector2::Distance(Player().Position(), {6.2f, 1}) < 0.3f; },
+                     5) &&
+           StepUntil([&] { return guard->seePlayer(); }, 15);
   }
 
   // The standing guard faces the west wall: the player comes up the middle of the level and
@@ -171,7 +171,7 @@ TEST_F(GuardsTest, APatrolThatSeesTheWalkingPlayerAlertsThenShootsAtHisInterval)
   Platform::Ref<Game::Enemy::EnemyView> guard = Guard("Patrol Guard");
   ASSERT_TRUE(guard->alertMark);
   EXPECT_FALSE(guard->alertMark->activeSelf());
-  ASSERT_TRUE(WalkIntoSight(guard)) << "walked into the patrol's cone";
+  ASSERT_TRUE(WalkIntoThePatrolsSight(guard)) << "walked into the patrol's cone";
   const float seen = Platform::Time::time();
   game->runner->Step();
   EXPECT_TRUE(guard->alertMark->activeInHierarchy()) << "the alert shows at the sighting";
@@ -193,7 +193,7 @@ TEST_F(GuardsTest, APatrolThatSeesTheWalkingPlayerAlertsThenShootsAtHisInterval)
 // the guard: he is out of the cone with at most two hits, and the guard's search is left behind.
 TEST_F(GuardsTest, APlayerWhoRunsAtOnceWhenSpottedEscapesWithAHitOrTwo) {
   Platform::Ref<Game::Enemy::EnemyView> guard = Guard("Patrol Guard");
-  ASSERT_TRUE(WalkIntoSight(guard));
+  ASSERT_TRUE(WalkIntoThePatrolsSight(guard));
   const float seen = Platform::Time::time();
   const Vector2 from = guard->Position();
   float outOfSight = -1;
@@ -209,16 +209,16 @@ TEST_F(GuardsTest, APlayerWhoRunsAtOnceWhenSpottedEscapesWithAHitOrTwo) {
 
 TEST_F(GuardsTest, AGuardWhoLosesSightSearchesTheLastSightingThenGoesBackToHisPatrol) {
   Platform::Ref<Game::Enemy::EnemyView> guard = Guard("Patrol Guard");
-  ASSERT_TRUE(WalkIntoSight(guard));
-  // He runs for the far corner of the room beside, faster than the guard can follow.
-  bool searched = false;
+  ASSERT_TRUE(WalkIntoThePatrolsSight(guard));
+  // He runs for the far corner of the room beside, faster than the guard can follow, for half a
+  // second past the moment he is lost.
+  float searched = -1;
   ASSERT_TRUE(WalkUntil([] { return Vector2(-6, -1); },
                         [&] {
-                          searched = searched || guard->playerEscape();
-                          return Vector2::Distance(Player().Position(), {-6, -1}) < 0.3f;
+                          if (searched < 0 && guard->playerEscape()) searched = Platform::Time::time();
+                          return searched >= 0 && Platform::Time::time() - searched > 0.5f;
                         },
                         5));
-  ASSERT_TRUE(searched);
   ASSERT_TRUE(guard->playerEscape()) << "still searching";
   ASSERT_FALSE(guard->seePlayer());
   const Platform::Vector3 seenAt = guard->lastPlayerPosition();
@@ -302,14 +302,7 @@ TEST_F(GuardsTest, APatrolWhoSightsThePlayerFromBeyondTheRadarIsShownWhileHeSees
   const float reach = Game::Player::PlayerVisualizer::instance->radar->radius + 0.4f;
   auto distance = [&] { return Vector2::Distance(Player().Position(), guard->Position()); };
   ASSERT_EQ(bodyLayer(), kHiddenLayer);
-  // Round the patrol's west side to a spot on his line, north of his round: walking north he
-  // sights the player at the far end of his cone, more than the radar's reach away.
-  ASSERT_TRUE(WalkTo({2, -5}));
-  ASSERT_TRUE(WalkTo({2, 1}));
-  ASSERT_TRUE(WalkUntil([] { return Vector2(6.2f, 1); },
-                        [&] { return guard->seePlayer() || Vector2::Distance(Player().Position(), {6.2f, 1}) < 0.3f; },
-                        5));
-  ASSERT_TRUE(StepUntil([&] { return guard->seePlayer(); }, 15));
+  ASSERT_TRUE(WalkIntoThePatrolsSight(guard));
   ASSERT_GT(distance(), reach) << "sighted from beyond the radar";
   ASSERT_TRUE(StepUntil([&] { return Model().Health < 40; }, guard->alertDelay + 0.1f)) << "the first shot";
   EXPECT_TRUE(body.IsVisible());
@@ -319,22 +312,24 @@ TEST_F(GuardsTest, APatrolWhoSightsThePlayerFromBeyondTheRadarIsShownWhileHeSees
     ASSERT_NE(bodyLayer(), kHiddenLayer) << "shown for as long as he shoots";
   }
 
-  // The player runs for the far corner of the room beside, out of his sight and the radar's reach.
+  // The player runs toward the far corner of the room beside, out of his sight and the radar's
+  // reach, for a second past his last sighting.
   float lost = -1;
   ASSERT_TRUE(WalkUntil([] { return Vector2(-6, -1); },
                         [&] {
-                          if (lost < 0 && !guard->seePlayer()) lost = Platform::Time::time();
-                          return Vector2::Distance(Player().Position(), {-6, -1}) < 0.3f;
+                          if (guard->seePlayer()) lost = -1;
+                          else if (lost < 0) lost = Platform::Time::time();
+                          return lost >= 0 && Platform::Time::time() - lost > 1;
                         },
                         5));
-  ASSERT_GE(lost, 0);
   ASSERT_FALSE(guard->seePlayer());
   ASSERT_GT(distance(), reach);
   ASSERT_LT(Platform::Time::time() - lost, 1.9f);
-  StepUntil([&] { return Platform::Time::time() - lost > 1.9f; }, 2);
+  bool again = false;
+  StepUntil([&] { return (again = again || guard->seePlayer()), Platform::Time::time() - lost > 1.9f; }, 2);
   EXPECT_NE(bodyLayer(), kHiddenLayer) << "lingers";
-  StepUntil([&] { return Platform::Time::time() - lost > 2.1f; }, 1);
-  ASSERT_FALSE(guard->seePlayer());
+  StepUntil([&] { return (again = again || guard->seePlayer()), Platform::Time::time() - lost > 2.1f; }, 1);
+  ASSERT_FALSE(again) << "not seen again";
   ASSERT_GT(distance(), reach);
   EXPECT_EQ(bodyLayer(), kHiddenLayer) << "hidden two seconds after he lost sight";
 }
@@ -442,7 +437,8 @@ TEST_F(PlantDisguiseGuardsTest, AStrikeKillsTheGuardAndHisCashDropsThenStandingS
 
   // Standing on after the strike, more than half a second: the disguise engages.
   const float ended = Platform::Time::time();
-  EXPECT_GE(ended - struck, 0.6f - 1e-3f);
+  // Less the frame in which the strike was seen to begin.
+  EXPECT_GE(ended - struck, 0.6f - 1.0f / 60);
   ASSERT_TRUE(StepUntil([&] { return Player().isPlant(); }, 1));
   EXPECT_GT(Platform::Time::time() - ended, Game::Player::PlantTransformation::kIdleDelay);
 }

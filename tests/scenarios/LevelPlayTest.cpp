@@ -21,6 +21,8 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/render/Screen.h"
+#include "player/Joystick.h"
 #include "player/PlayerController.h"
 #include "player/PlayerView.h"
 #include "support/AnalyticsEvents.h"
@@ -39,7 +41,7 @@ using Platform::Vector2;
 // The main menu's start control and the lose screen's retry control, at the reference screen.
 const Vector2 kStart{540, 460};
 const Vector2 kRetry{540, 830};
-// Where the thumb lands, and a full stick straight up the screen (the joystick's maxRadius).
+// Where the thumb lands, and a full stick straight up the screen (beyond the joystick's maxRadius).
 const Vector2 kThumb{540, 700};
 const Vector2 kStickUp{540, 800};
 
@@ -132,7 +134,7 @@ TEST_F(LevelPlayTest, ThePlayerWalksUnderTheStickAndIdlesWhenItIsReleased) {
   StepGameSeconds(0.5f);
   const Vector2 walked = Player().Position();
   EXPECT_NEAR(walked.x, 0, 1e-3f) << "straight up the screen is straight along +Z";
-  EXPECT_GT(walked.y, start.y + 3);
+  EXPECT_GT(walked.y, start.y + 2.5f);
   EXPECT_TRUE(Player().GetComponent<Platform::Animator>()->GetCurrentStateInfo(0).IsName("Walk"));
 
   game->runner->SetPointer(false, kStickUp);
@@ -141,6 +143,41 @@ TEST_F(LevelPlayTest, ThePlayerWalksUnderTheStickAndIdlesWhenItIsReleased) {
   StepGameSeconds(0.5f);
   EXPECT_EQ(Player().Position(), stopped);
   EXPECT_TRUE(StepUntil([&] { return Player().GetComponent<Platform::Animator>()->GetCurrentStateInfo(0).IsName("Idle"); }, 1));
+}
+
+// The configured Speed is what a full push gives, and half a push half of it, whatever the size
+// of the screen the HUD is scaled to.
+TEST_F(LevelPlayTest, AFullPushWalksAtTheConfiguredSpeedAndHalfAPushAtHalfOnAnyScreen) {
+  struct Case {
+    int width, height;
+    float push;  // of the shipped maxRadius, in the HUD's reference pixels
+    float speed;
+  };
+  const Case cases[] = {{1080, 1920, 2, 5.5f}, {1080, 1920, 0.5f, 2.75f}, {540, 960, 2, 5.5f}, {540, 960, 0.5f, 2.75f}};
+  StartLevel();
+  const float maxRadius = Find("HUD/Joystick").GetComponent<Game::Player::Joystick>()->maxRadius;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", push " + std::to_string(c.push));
+    Platform::Screen::SetSize(c.width, c.height);
+    game->runner->Step();
+    const float scale = static_cast<float>(c.width) / 1080;
+    const Vector2 thumb = kThumb * scale;
+    // Straight up the screen from the start, where he faces: no turn slows him.
+    Manager().Player()->View().SetPosition({0, -7});
+    Manager().Player()->View().SetRotation(0);
+    game->runner->SetPointer(true, thumb);
+    game->runner->Step();
+    game->runner->SetPointer(true, thumb + Vector2(0, maxRadius * c.push * scale));
+    game->runner->Step();
+    const float from = Player().Position().y;
+    const float since = Platform::Time::time();
+    StepGameSeconds(0.5f);
+    const float seconds = Platform::Time::time() - since;
+    EXPECT_NEAR((Player().Position().y - from) / seconds, c.speed, 0.05f);
+    game->runner->SetPointer(false, thumb);
+    game->runner->StepFrames(2);
+  }
+  Platform::Screen::SetSize(1080, 1920);
 }
 
 TEST_F(LevelPlayTest, AtTheLiftTheLevelIsWonSavedAndTheNextLevelLoads) {

@@ -30,7 +30,7 @@ class GameHudTest : public ::testing::Test {
     game.Open();
     game.runner->Step();
     game.SkipBonusChoices();
-    // Game time: the player's opening strike slows the game at the start of a level.
+    // Game time, whatever the time scale.
     for (const float until = Platform::Time::time() + 1.5f; Platform::Time::time() < until;) game.runner->Step();
     ASSERT_TRUE(GameHud::instance);
   }
@@ -114,7 +114,7 @@ TEST_F(GameHudTest, TheLoseScreenReportsTheShareOfEnemiesKilledAndItsCloseButton
   auto& analytics = CustomAnalytics::GameplayAnalytics::Instance();
   analytics.totalEnemiesOnLevel = 7;
   analytics.enemiesKilledOnLevel = 3;
-  // Game time: the player's opening strike slows the game at the start of a level.
+  // Game time, whatever the time scale.
     for (const float until = Platform::Time::time() + 2.5f; Platform::Time::time() < until;) game.runner->Step();
   Hud().ShowLoseScreen();
   EXPECT_TRUE(Object("Lose Screen").activeSelf());

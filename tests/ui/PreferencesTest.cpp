@@ -31,7 +31,7 @@ class PreferencesTest : public ::testing::Test {
     game->Open();
     game->runner->Step();
     game->SkipBonusChoices();
-    // Game time: the player's opening strike slows the game at the start of a level.
+    // Game time, whatever the time scale.
     for (const float until = Platform::Time::time() + 1.5f; Platform::Time::time() < until;) game->runner->Step();
     ASSERT_TRUE(Preferences::instance);
   }

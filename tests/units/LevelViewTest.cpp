@@ -94,7 +94,7 @@ TEST_F(LevelViewTest, TheLiftDoorsCloseAndTheCabinClimbs) {
   Platform::Transform& cabin = *LevelView::instance->Lift->sceneObject().transform().Find("Cabin");
   const float restHeight = cabin.localPosition().y;
   LevelView::instance->CloseLiftDoor();
-  // Game time: the player's opening strike slows the game for a moment.
+  // Game time, whatever the time scale.
   const float until = Platform::Time::time() + 3.5f;
   while (Platform::Time::time() < until) game->runner->Step();
   EXPECT_TRUE(animator.GetCurrentStateInfo(0).IsName("CloseDoorsAndClimb"));
@@ -114,7 +114,7 @@ TEST_F(LevelViewTest, TheLiftsLabelShowsTheNextFloorHalfASecondIn) {
   ASSERT_TRUE(Playing());
   Platform::TextMesh& label =
       *LevelView::instance->Lift->sceneObject().transform().Find("Next Floor")->sceneObject().GetComponent<Platform::TextMesh>();
-  // Game time: the player's opening strike slows the game for a moment.
+  // Game time, whatever the time scale.
   const float start = Platform::Time::time();
   while (Platform::Time::time() < start + 0.45f) game->runner->Step();
   EXPECT_EQ(label.text, "");

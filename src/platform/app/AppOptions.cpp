@@ -30,7 +30,7 @@ const char* AppOptions::Usage() {
          "  --level N           start with the stored record's level set to N\n"
          "  --report FILE       write a JSON summary of the run at exit\n"
          "  --skip-menus        press the main menu's start control and take the first bonus card\n"
-         "  --assets DIR        the assets folder (default: assets)\n"
+         "  --assets DIR        the assets folder (default: beside the program, else its source tree's)\n"
          "  --help              this text\n";
 }
 

@@ -18,7 +18,8 @@ struct AppOptions {
   std::string report;
   bool skipMenus = false;
   bool help = false;
-  std::string assets = "assets";
+  // Empty: found beside the program or in its source tree (AssetsFolder).
+  std::string assets;
   int width = 540;
   int height = 960;
 
