@@ -205,6 +205,11 @@ TEST_F(LevelPlayTest, AtTheLiftTheLevelIsWonSavedAndTheNextLevelLoads) {
   ASSERT_TRUE(StepUntil([&] { return liftAnimator.GetCurrentStateInfo(0).IsName("CloseDoorsAndClimb"); }, 1.01f));
   EXPECT_LE(Platform::Time::TickCount() - reachedAt, 1000);
   EXPECT_NE(reachedAt / 1000, Platform::Time::TickCount() / 1000) << "at a second boundary";
+  // The stage-clear moment, with no cash picked up in this level and nothing to tap.
+  EXPECT_TRUE(Shown("HUD/Win Screen"));
+  EXPECT_FALSE(Shown("HUD/Win Screen/Card/Close"));
+  EXPECT_EQ(Find("HUD/Win Screen/Card/Title").GetComponent<Platform::Text>()->text(), "STAGE CLEAR");
+  EXPECT_EQ(Find("HUD/Win Screen/Card/Subtitle").GetComponent<Platform::Text>()->text(), "+0 CASH");
   // The stick moves him no more.
   const Vector2 atLift = Player().Position();
   game->runner->SetPointer(true, kThumb);
@@ -243,6 +248,9 @@ TEST_F(LevelPlayTest, WinningTheLastLevelWrapsToTheFirstAndTheTenthStageStartsTh
   EXPECT_EQ(Platform::SceneManager::GetSceneAt(1).buildIndex(), 2);
   Platform::Ref<Game::LevelView> last = Game::LevelView::instance;
   WalkToTheLift();
+  ASSERT_TRUE(StepUntil([&] { return Shown("HUD/Win Screen"); }, 1.01f));
+  EXPECT_EQ(Find("HUD/Win Screen/Card/Title").GetComponent<Platform::Text>()->text(), "CONTRACT COMPLETE")
+      << "the contract's last stage";
   ASSERT_TRUE(StepUntil([&] { return !last && In<Game::States::GamePlayState>() && Game::LevelView::instance; }, 10));
   EXPECT_EQ(Platform::SceneManager::GetSceneAt(1).buildIndex(), 1);
   // Progress 3 after the win is more than 1, so the HUD's end of the level stores 0.
@@ -273,7 +281,9 @@ TEST_F(LevelPlayTest, ThePlayersDeathShowsTheLoseScreenSavesNothingAndRetriesThe
   EXPECT_EQ(Context().Get<Game::GameModel>().Health, -1) << "a dead player is not guarded against";
   EXPECT_FLOAT_EQ(fill.fillAmount(), 0);
 
-  ASSERT_TRUE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 1.01f));
+  // His fall plays out first: the lose card waits a second past the death's notice.
+  EXPECT_FALSE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 0.99f));
+  ASSERT_TRUE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 1.02f));
   EXPECT_FALSE(Shown("Transition")) << "a lost level is not faded out";
   StepGameSeconds(2);
   EXPECT_EQ(StoredModel(), stored) << "nothing is saved";
@@ -333,7 +343,7 @@ TEST_F(LevelPlayTest, ADeathWhileTheLevelOpensShowsTheLoseScreenAndKeepsTheRecor
   std::string config((std::istreambuf_iterator<char>(configIn)), std::istreambuf_iterator<char>());
   const std::size_t opening = config.find(R"("LoadGameDuration": 0.8)");
   ASSERT_NE(opening, std::string::npos);
-  config.replace(opening, 23, R"("LoadGameDuration": 2.5)");
+  config.replace(opening, 23, R"("LoadGameDuration": 4.5)");
   assets.Write("resources/config.json", config);
   Store(R"({"MaxHealth":3,"Health":3,"World":1,"LevelProgress":5,"Level":1,"TotalLevels":10,"Cash":7,"Progress":1,)"
         R"("Hide":false,"Sound":true,"Vibro":true})");
@@ -343,9 +353,10 @@ TEST_F(LevelPlayTest, ADeathWhileTheLevelOpensShowsTheLoseScreenAndKeepsTheRecor
   game->Open();
   game->runner->Step();
   ASSERT_TRUE(StepUntil([&] { return In<Game::States::GamePlayState>() && Shown("Transition"); }, 10));
-  ASSERT_TRUE(StepUntil([&] { return Manager().Player()->IsDied(); }, 1)) << "shot at the start";
+  // Three hits: the guard's alert, then his interval twice.
+  ASSERT_TRUE(StepUntil([&] { return Manager().Player()->IsDied(); }, 2.5f)) << "shot at the start";
   ASSERT_TRUE(Shown("Transition")) << "while the level still opens";
-  ASSERT_TRUE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 2.01f));
+  ASSERT_TRUE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 3.01f));
   StepGameSeconds(2);
   EXPECT_TRUE(Shown("HUD/Lose Screen"));
   EXPECT_EQ(Context().Get<Game::GameModel>().Level, 1) << "the record in play is not advanced";
