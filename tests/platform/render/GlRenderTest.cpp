@@ -2,6 +2,11 @@
 // Runs wherever an OpenGL ES 3 context can be made without a display (Mesa's surfaceless EGL in CI).
 #include <gtest/gtest.h>
 
+// The leak checker reads the dynamic thread-local blocks of Mesa's driver threads, and on this
+// glibc it can find one whose bounds are garbage and crash itself (not a leak: it depends only on
+// how the process is laid out). This program's leak checks skip thread-local storage.
+extern "C" const char* __lsan_default_options() { return "use_tls=0"; }
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
