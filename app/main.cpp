@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppReport.h"
+#include "ContentErrorScreen.h"
 #include "flow/GameInstaller.h"
 #include "platform/sdk/LocalSocialSdk.h"
 #include "platform/ui/Button.h"
@@ -17,6 +18,8 @@
 #include "ui/GameHud.h"
 #include "platform/app/AppOptions.h"
 #include "platform/app/AssetsFolder.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SdlAudioDevice.h"
 #include "platform/services/Haptics.h"
 #include "platform/app/PausableClock.h"
 #include "platform/app/PointerRouter.h"
@@ -183,6 +186,8 @@ int main(int argc, char** argv) {
   if (window) {
     haptics = std::make_unique<SdlHaptics>();
     Haptics::SetDevice(haptics.get());
+    // Headless and offscreen runs keep the null device: no sound card is opened for a tool.
+    if (auto* audio = engine.FindSubsystem<AudioSystem>()) audio->SetDevice(std::make_unique<SdlAudioDevice>());
   }
 
   if (!engine.LoadBuildList()) return Fail(options.assets + "/build.json: cannot be used (see the error above)");
@@ -198,6 +203,7 @@ int main(int argc, char** argv) {
 
   PointerRouter router(engine.pointer());
   const int frames = options.frames > 0 ? options.frames : (options.windowed() ? -1 : AppOptions::kHeadlessFrames);
+  bool faultShown = false;
   for (int frame = 0; frames < 0 || frame < frames; ++frame) {
     router.BeginFrame();
     if (window) {
@@ -224,6 +230,13 @@ int main(int argc, char** argv) {
     if (frame == 0 && !SceneManager::GetSceneByBuildIndex(firstScene))
       return Fail(engine.buildList().scenes[static_cast<std::size_t>(firstScene)] +
                   ": the scene did not load (see the error above)");
+    // A level, prefab or controller that fails later (the next level's load) ends a tool run as a
+    // bad file at the start does; the window says so on screen.
+    if (!engine.contentFault().empty() && !faultShown) {
+      if (!window) return Fail(engine.contentFault());
+      ShowContentError(engine, engine.contentFault());
+      faultShown = true;
+    }
   }
 
   if (!options.screenshot.empty()) {

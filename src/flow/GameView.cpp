@@ -1,9 +1,23 @@
 #include "flow/GameView.h"
 
+#include "cash/CashView.h"
+#include "enemy/bullet/BulletView.h"
 #include "platform/content/BuildList.h"
 #include "platform/scene/Engine.h"
 
 namespace Game {
+
+std::string GameView::ContentFault() const {
+  if (!GameHud) return "GameHud is not set: the HUD's menus and counters";
+  if (!GameTransitionHud) return "GameTransitionHud is not set: the fade that opens and closes every level";
+  if (!CashPool) return "CashPool is not set: the pool of cash pieces a killed guard drops";
+  if (!BulletPool) return "BulletPool is not set: the pool of the guards' bullets";
+  if (!CashPool->Template() || !CashPool->Template()->GetComponent<Cash::CashView>())
+    return "CashPool's template has no CashView";
+  if (!BulletPool->Template() || !BulletPool->Template()->GetComponent<Bullet::BulletView>())
+    return "BulletPool's template has no BulletView";
+  return "";
+}
 
 int GameView::PlayerLayer() const {
   int layer = Platform::Engine::Current().buildList().LayerOf("Player");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/pool/ComponentPoolFactory.h"
 #include "effects/CameraFollower.h"
 #include "flow/transition/GameTransitionView.h"
@@ -24,6 +26,9 @@ class GameView : public Platform::Component {
     f("CashHintHud", &GameView::CashHintHud)("HealthHud", &GameView::HealthHud);
     f("CameraFollower", &GameView::CameraFollower);
   }
+
+  // The references every level is played with; the camera rig and the two hint HUDs may be left out.
+  std::string ContentFault() const;
 
   // The mask whose only bit is the layer named "Player" (0 when the build names no such layer),
   // looked up on every read.

@@ -6,6 +6,20 @@
 
 namespace Game::Player {
 
+std::string Joystick::ContentFault() const {
+  if (!circle) return "circle is not set: the stick's base";
+  if (!dot) return "dot is not set: the stick's knob";
+  // Each is switched off between touches: the stick's own object (or a parent of it) would switch
+  // the stick off with it for good.
+  for (const Platform::Transform* at = &transform(); at; at = at->parent()) {
+    if (&at->sceneObject() == circle.Get()) return "circle is the stick's own object or one of its parents";
+    if (&at->sceneObject() == dot.Get()) return "dot is the stick's own object or one of its parents";
+  }
+  if (dot->transform().parent() != &circle->transform())
+    return "dot is not a child of circle: the knob is measured from the base's centre";
+  return "";
+}
+
 void Joystick::OnStart() {
   circle->SetActive(false);
   dot->SetActive(false);

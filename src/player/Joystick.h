@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/content/ComponentRegistry.h"
 #include "platform/math/Vector2.h"
 #include "platform/scene/Behaviour.h"
@@ -19,6 +21,9 @@ class Joystick : public Platform::Behaviour {
   static void Fields(Platform::FieldList<Joystick>& f) {
     f("circle", &Joystick::circle)("dot", &Joystick::dot)("maxRadius", &Joystick::maxRadius);
   }
+
+  // The base and the knob, a child of the base, each apart from the stick's own object.
+  std::string ContentFault() const;
 
   // The base and the knob, a child of the base, in a screen-space canvas (positions in pixels).
   Platform::Ref<Platform::SceneObject> circle;

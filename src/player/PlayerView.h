@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/content/ComponentRegistry.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Ref.h"
@@ -34,6 +36,13 @@ class PlayerView : public AnimationUnitView {
   void SetIsPlant(bool value) { _isPlant = value; }
 
   Platform::Collider* collider() const { return _collider.Get(); }
+
+  std::string ContentFault() const {
+    if (!_animator) return "_animator is not set: the player's model needs its Animator";
+    if (!_collider) return "_collider is not set: the collider that the guards' sight lines meet";
+    if (!_trZoneRadius) return "_trZoneRadius is not set: the marker of the strike's reach";
+    return "";
+  }
 
   // Set by the level's controller, cleared when it goes.
   PlayerController* playerController = nullptr;

@@ -91,12 +91,22 @@ void BonusCore::GenerateBonusList(int onLevel) {
   for (const auto& card : bonusesToChooseList) total += card->chanceWeight;
   std::vector<BonusItem*> offers;
   int i = Platform::Random::Range(0, kTemplates);
+  int redraws = 0;
   while (static_cast<int>(offers.size()) < kOffers) {
     BonusItem& candidate = *bonusesToChooseList[static_cast<std::size_t>(i)];
     if (Excluded(candidate)) {
-      i = WeightedIndex(bonusesToChooseList, Platform::Random::Range(0.0f, total));
+      // The only cards left may weigh too little to be drawn in any time (or, next to large
+      // weights, nothing at all in the float total): after enough tries the first allowed one.
+      if (++redraws > kMaxRedraws) {
+        for (i = 0; i < kTemplates && Excluded(*bonusesToChooseList[static_cast<std::size_t>(i)]); ++i) {
+        }
+        QC_ASSERT(i < kTemplates, "BonusCore::GenerateBonusList: every card is excluded");
+      } else {
+        i = WeightedIndex(bonusesToChooseList, Platform::Random::Range(0.0f, total));
+      }
       continue;
     }
+    redraws = 0;
     offers.push_back(&candidate);
     lastUsedBonuses.emplace_back(candidate);
     if (lastUsedBonuses.size() > static_cast<std::size_t>(kOffers)) lastUsedBonuses.erase(lastUsedBonuses.begin());

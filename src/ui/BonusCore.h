@@ -32,6 +32,8 @@ class BonusCore : public Platform::Behaviour {
   // Cards shown per choice, and templates drawn from.
   static constexpr int kOffers = 3;
   static constexpr int kTemplates = 5;
+  // Excluded cards redrawn in a row before the draw takes the first allowed card.
+  static constexpr int kMaxRedraws = 1000;
   // Game seconds between taking a card and its effects at the player.
   static constexpr float kBoostDelay = 0.2f;
 

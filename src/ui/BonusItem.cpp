@@ -1,5 +1,7 @@
 #include "ui/BonusItem.h"
 
+#include "core/Sounds.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/base/Assert.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
@@ -29,6 +31,9 @@ std::string BonusItem::ContentFault() const {
   const std::string card = std::string("the ") + KindName(bonusType) + " card";
   // A weight of 0 or less could leave every redraw on an excluded card, and the draw would not end.
   if (!(chanceWeight > 0)) return card + " needs a positive chanceWeight, found " + std::to_string(chanceWeight);
+  if (chanceWeight > kMaxChanceWeight)
+    return card + "'s chanceWeight " + std::to_string(chanceWeight) + " is above " +
+           std::to_string(static_cast<int>(kMaxChanceWeight)) + " (weights are relative: scale them all down)";
   if (bonusType == Bonus::Plant) return "";
   if (minMaxParameter.x > minMaxParameter.y)
     return card + "'s minMaxParameter [" + std::to_string(minMaxParameter.x) + ", " +
@@ -40,7 +45,11 @@ std::string BonusItem::ContentFault() const {
 }
 
 void BonusItem::OnStart() {
-  if (auto* button = sceneObject().GetComponentInChildren<Platform::Button>()) button->onClick().AddListener([this] { SetBonus(); });
+  if (auto* button = sceneObject().GetComponentInChildren<Platform::Button>())
+    button->onClick().AddListener([this] {
+      Platform::Audio::Play(Game::Core::Sounds::kTap, 0.7f);
+      SetBonus();
+    });
 }
 
 void BonusItem::SetParameter() {

@@ -36,6 +36,9 @@ class BonusItem : public Platform::Behaviour {
   IntRange minMaxParameter;
   Platform::Ref<Platform::Text> percentText;
   std::vector<BonusCore::SpecificParticleScaleEffect> myEffects;
+  // Weights are relative; beyond this one card would drown the others in the float total.
+  static constexpr float kMaxChanceWeight = 100;
+
   Bonus bonusType = Bonus::Health;
   float chanceWeight = 0;
   // Drawn for this card; not in files, so a fresh clone holds 0.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/content/ComponentRegistry.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Behaviour.h"
@@ -26,6 +28,8 @@ class HealthBarPlayer : public Platform::Behaviour {
   // From the player's position to the point the bar floats over, in world units.
   Platform::Vector3 offset;
   Platform::Ref<Platform::Image> filler;
+
+  std::string ContentFault() const { return filler ? "" : "filler is not set: the image the bar fills with health"; }
 
  protected:
   void OnCreate() override { instance = Platform::Ref<HealthBarPlayer>(this); }

@@ -2,14 +2,35 @@
 
 #include <string>
 
+#include "core/Sounds.h"
 #include "flow/GameModel.h"
 #include "flow/states/GameInitializeState.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 
 namespace Game {
+
+namespace {
+
+bool HoldsPlayer(const Platform::Transform& at) {
+  if (at.sceneObject().GetComponent<Game::Player::PlayerView>()) return true;
+  for (const Platform::Transform* child : at.children())
+    if (HoldsPlayer(*child)) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string LevelView::ContentFault() const {
+  if (!Lift) return "Lift is not set: the level is won at its lift";
+  bool player = false;
+  for (const Platform::SceneObject* root : sceneObject().scene().rootObjects()) player = player || HoldsPlayer(root->transform());
+  if (!player) return "the level has no PlayerView: it needs its player (an instance of prefabs/player.json)";
+  return "";
+}
 
 void LevelView::OnCreate() {
   instance = Platform::Ref<LevelView>(this);
@@ -39,6 +60,7 @@ void LevelView::OnCreate() {
 
 void LevelView::CloseLiftDoor() {
   if (_liftAnimator) _liftAnimator->Play("CloseDoorsAndClimb");
+  Platform::Audio::Play(Core::Sounds::kLift);
 }
 
 }  // namespace Game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <vector>
 
 #include "core/events/Action.h"
@@ -22,6 +24,9 @@ class LevelView : public Platform::Behaviour {
   static void Fields(Platform::FieldList<LevelView>& f) {
     f("Lift", &LevelView::Lift)("Enemies", &LevelView::Enemies)("_liftAnimator", &LevelView::_liftAnimator);
   }
+
+  // A level is played by the player of its own scene and won at its lift.
+  std::string ContentFault() const;
 
   // The current level's layout: set when it is created, never cleared.
   static inline Platform::Ref<LevelView> instance;

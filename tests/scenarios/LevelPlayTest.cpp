@@ -6,6 +6,7 @@
 #include <iterator>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,19 @@ TEST_F(LevelPlayTest, AFullPushWalksAtTheConfiguredSpeedAndHalfAPushAtHalfOnAnyS
   Platform::Screen::SetSize(1080, 1920);
 }
 
+// A position gone NaN (once reachable through a pointer script past float range) is within no
+// distance: the lift's end check does not take it for the lift, nor the strike for a guard.
+TEST_F(LevelPlayTest, APlayerWhosePositionIsNotANumberDoesNotReachTheLift) {
+  StartLevel();
+  const Game::LiftView& lift = *Game::LevelView::instance->Lift;
+  Player().transform().SetPosition({lift.transform().position().x, std::nanf(""), std::nanf("")});
+  EXPECT_EQ(Manager().FindNearestEnemy(false), nullptr);
+  StepGameSeconds(2.5f);
+  EXPECT_TRUE(In<Game::States::GamePlayState>());
+  EXPECT_TRUE(Hud().gameMenu->activeSelf()) << "the level goes on";
+  EXPECT_FALSE(lift.GetComponent<Platform::Animator>()->GetCurrentStateInfo(0).IsName("CloseDoorsAndClimb"));
+}
+
 TEST_F(LevelPlayTest, AtTheLiftTheLevelIsWonSavedAndTheNextLevelLoads) {
   StartLevel();
   Platform::Ref<Game::LevelView> first = Game::LevelView::instance;
@@ -191,6 +205,11 @@ TEST_F(LevelPlayTest, AtTheLiftTheLevelIsWonSavedAndTheNextLevelLoads) {
   ASSERT_TRUE(StepUntil([&] { return liftAnimator.GetCurrentStateInfo(0).IsName("CloseDoorsAndClimb"); }, 1.01f));
   EXPECT_LE(Platform::Time::TickCount() - reachedAt, 1000);
   EXPECT_NE(reachedAt / 1000, Platform::Time::TickCount() / 1000) << "at a second boundary";
+  // The stage-clear moment, with no cash picked up in this level and nothing to tap.
+  EXPECT_TRUE(Shown("HUD/Win Screen"));
+  EXPECT_FALSE(Shown("HUD/Win Screen/Card/Close"));
+  EXPECT_EQ(Find("HUD/Win Screen/Card/Title").GetComponent<Platform::Text>()->text(), "STAGE CLEAR");
+  EXPECT_EQ(Find("HUD/Win Screen/Card/Subtitle").GetComponent<Platform::Text>()->text(), "+0 CASH");
   // The stick moves him no more.
   const Vector2 atLift = Player().Position();
   game->runner->SetPointer(true, kThumb);
@@ -219,12 +238,7 @@ TEST_F(LevelPlayTest, AtTheLiftTheLevelIsWonSavedAndTheNextLevelLoads) {
 TEST_F(LevelPlayTest, WinningTheLastLevelWrapsToTheFirstAndTheTenthStageStartsTheNextContract) {
   // The shipped levels in a build that ends with the second, whose way to the lift is open.
   TestSupport::TempAssets twoLevels;
-  std::filesystem::copy("assets", twoLevels.root(), std::filesystem::copy_options::recursive |
-                                                        std::filesystem::copy_options::overwrite_existing);
-  std::string error;
-  Platform::Json build = *Platform::ParseJson("build.json", *Platform::ReadTextFile("assets/build.json", error), error);
-  build["scenes"] = Platform::Json::array({build["scenes"][0], build["scenes"][1], build["scenes"][2]});
-  twoLevels.Write("build.json", build.dump());
+  twoLevels.CopyShippedAssetsEndingAtLevel(2);
   Store(R"({"MaxHealth":3,"Health":3,"World":0,"LevelProgress":9,"Level":2,"TotalLevels":10,"Cash":4,"Progress":2})");
   game = std::make_unique<TestSupport::GameRun>(data.root(), twoLevels.root());
   game->Open();
@@ -234,6 +248,9 @@ TEST_F(LevelPlayTest, WinningTheLastLevelWrapsToTheFirstAndTheTenthStageStartsTh
   EXPECT_EQ(Platform::SceneManager::GetSceneAt(1).buildIndex(), 2);
   Platform::Ref<Game::LevelView> last = Game::LevelView::instance;
   WalkToTheLift();
+  ASSERT_TRUE(StepUntil([&] { return Shown("HUD/Win Screen"); }, 1.01f));
+  EXPECT_EQ(Find("HUD/Win Screen/Card/Title").GetComponent<Platform::Text>()->text(), "CONTRACT COMPLETE")
+      << "the contract's last stage";
   ASSERT_TRUE(StepUntil([&] { return !last && In<Game::States::GamePlayState>() && Game::LevelView::instance; }, 10));
   EXPECT_EQ(Platform::SceneManager::GetSceneAt(1).buildIndex(), 1);
   // Progress 3 after the win is more than 1, so the HUD's end of the level stores 0.
@@ -264,7 +281,9 @@ TEST_F(LevelPlayTest, ThePlayersDeathShowsTheLoseScreenSavesNothingAndRetriesThe
   EXPECT_EQ(Context().Get<Game::GameModel>().Health, -1) << "a dead player is not guarded against";
   EXPECT_FLOAT_EQ(fill.fillAmount(), 0);
 
-  ASSERT_TRUE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 1.01f));
+  // His fall plays out first: the lose card waits a second past the death's notice.
+  EXPECT_FALSE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 0.99f));
+  ASSERT_TRUE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 1.02f));
   EXPECT_FALSE(Shown("Transition")) << "a lost level is not faded out";
   StepGameSeconds(2);
   EXPECT_EQ(StoredModel(), stored) << "nothing is saved";
@@ -300,19 +319,31 @@ TEST_F(LevelPlayTest, BothHealthBarsShowTheLevelStartsRefillNotTheStoredHealth) 
 TEST_F(LevelPlayTest, ADeathWhileTheLevelOpensShowsTheLoseScreenAndKeepsTheRecordAsStored) {
   TestSupport::TempAssets assets;
   std::filesystem::copy("assets", assets.root(), std::filesystem::copy_options::recursive);
-  std::ifstream in(assets.root() + "/levels/level01.json");
-  std::string level((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string standing = R"("name": "Standing Guard", "position": [-4, 0, 10], "rotation": [0, 270, 0])";
-  const std::size_t at = level.find(standing);
-  ASSERT_NE(at, std::string::npos) << "the first level's standing guard has moved; update the test";
-  level.replace(at, standing.size(), R"("name": "Standing Guard", "position": [0, 0, -4], "rotation": [0, 180, 0])");
-  assets.Write("levels/level01.json", level);
+  std::string error;
+  std::optional<Platform::Json> level =
+      Platform::ParseJson("level01.tmj", Platform::ReadTextFile(assets.root() + "/levels/level01.tmj", error).value_or(""),
+                          error);
+  ASSERT_TRUE(level) << error;
+  bool moved = false;
+  for (Platform::Json& layer : (*level)["layers"]) {
+    if (!layer.contains("objects")) continue;
+    for (Platform::Json& thing : layer["objects"])
+      if (thing.value("name", "") == "Standing Guard") {
+        // From (-4, 10) facing west to (0, -4), two metres in front of the start, facing it.
+        thing["x"] = 256;
+        thing["y"] = 576;
+        thing["rotation"] = 180;
+        moved = true;
+      }
+  }
+  ASSERT_TRUE(moved) << "the first level's standing guard has been renamed; update the test";
+  assets.Write("levels/level01.tmj", level->dump());
   // A slow opening, so that the once-a-second end check comes while it still runs.
   std::ifstream configIn(assets.root() + "/resources/config.json");
   std::string config((std::istreambuf_iterator<char>(configIn)), std::istreambuf_iterator<char>());
   const std::size_t opening = config.find(R"("LoadGameDuration": 0.8)");
   ASSERT_NE(opening, std::string::npos);
-  config.replace(opening, 23, R"("LoadGameDuration": 2.5)");
+  config.replace(opening, 23, R"("LoadGameDuration": 4.5)");
   assets.Write("resources/config.json", config);
   Store(R"({"MaxHealth":3,"Health":3,"World":1,"LevelProgress":5,"Level":1,"TotalLevels":10,"Cash":7,"Progress":1,)"
         R"("Hide":false,"Sound":true,"Vibro":true})");
@@ -322,9 +353,10 @@ TEST_F(LevelPlayTest, ADeathWhileTheLevelOpensShowsTheLoseScreenAndKeepsTheRecor
   game->Open();
   game->runner->Step();
   ASSERT_TRUE(StepUntil([&] { return In<Game::States::GamePlayState>() && Shown("Transition"); }, 10));
-  ASSERT_TRUE(StepUntil([&] { return Manager().Player()->IsDied(); }, 1)) << "shot at the start";
+  // Three hits: the guard's alert, then his interval twice.
+  ASSERT_TRUE(StepUntil([&] { return Manager().Player()->IsDied(); }, 2.5f)) << "shot at the start";
   ASSERT_TRUE(Shown("Transition")) << "while the level still opens";
-  ASSERT_TRUE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 2.01f));
+  ASSERT_TRUE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 3.01f));
   StepGameSeconds(2);
   EXPECT_TRUE(Shown("HUD/Lose Screen"));
   EXPECT_EQ(Context().Get<Game::GameModel>().Level, 1) << "the record in play is not advanced";

@@ -116,6 +116,22 @@ TEST(BonusCoreTest, TheFirstOfferIsUniformAndTheOthersFollowTheWeights) {
   EXPECT_GT(overseerOffered, 950);
 }
 
+// Weights the loader accepts may still leave the one allowed card no share of the float total
+// (a millionth next to a hundred): the draw takes it after its redraws run out, never spinning.
+TEST(BonusCoreTest, TheDrawEndsWhenTheOnlyAllowedCardsWeighTooLittleToBeDrawn) {
+  BonusFixture bonus({{{100, 1, 2}, {100, 1, 2}, {100, 1, 2}, {100, 1, 2}, {1e-6f, 1, 2}}});
+  bonus.model->Hide = true;  // the plant card is out
+  for (const uint64_t seed : {1u, 2u, 3u}) {
+    Platform::Random::InitState(seed);
+    bonus.core->lastUsedBonuses.clear();
+    for (Kind kind : {Kind::Health, Kind::Money, Kind::Speed}) bonus.core->lastUsedBonuses.emplace_back(bonus.Template(kind));
+    bonus.core->GenerateBonusList(1);
+    const std::vector<Kind> order = Kinds(bonus.core->lastUsedBonuses);
+    EXPECT_EQ(order, (std::vector<Kind>{Kind::Overseer, Kind::Health, Kind::Money})) << "seed " << seed;
+    bonus.Clear();
+  }
+}
+
 // Cards and a choice whose data would let the draw run for ever, or leave the Overseer card
 // nothing to size, are refused when their files load, naming the file, the place and the fault.
 TEST(BonusCoreTest, TemplatesThatCouldStallTheDrawAreRefusedWhenTheyLoad) {
@@ -133,6 +149,8 @@ TEST(BonusCoreTest, TemplatesThatCouldStallTheDrawAreRefusedWhenTheyLoad) {
        "prefabs/money.json: /objects/0/components/1: the Money card needs a positive chanceWeight"},
       {"prefabs/speed.json", card(1, R"(, "chanceWeight": -2, "minMaxParameter": [10, 21])"),
        "prefabs/speed.json: /objects/0/components/1: the Speed card needs a positive chanceWeight"},
+      {"prefabs/money.json", card(2, R"(, "chanceWeight": 1e9, "minMaxParameter": [50, 51])"),
+       "prefabs/money.json: /objects/0/components/1: the Money card's chanceWeight 1000000000.000000 is above 100"},
       {"prefabs/health.json", card(0, R"(, "minMaxParameter": [1, 2])"),
        "prefabs/health.json: /objects/0/components/1: the Health card needs a positive chanceWeight"},
       {"prefabs/overseer.json", card(4, R"(, "chanceWeight": 1, "minMaxParameter": [15, 31])"),

@@ -134,6 +134,9 @@ class LevelChecker {
     if (!level) return Fault("", "no LevelView: the game finds the level's player, guards and lift through it");
     auto* navigation = _engine.FindSubsystem<Platform::NavigationSystem>();
     _mesh = navigation ? navigation->MeshOf(_scene) : nullptr;
+    // A level opened on its own asks to restart into the game scene, and the engine builds no mesh
+    // for a scene it is about to unload: the check builds the one it reads.
+    if (!_mesh && navigation && navigation->Build(_scene)) _mesh = navigation->MeshOf(_scene);
     if (!_mesh) return Fault("", "no navigation mesh was built (does settings.navigation name the agents' size?)");
     if (!level->Player) return Fault("", "no player: the level needs a PlayerView");
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +26,13 @@ class ComponentPoolFactory : public Platform::Behaviour, public IComponentPoolFa
   }
 
   Platform::Transform* Content() const override { return _content.Get(); }
+  // What the pool clones (set in the scene file), for the checks of those who take from it.
+  const Platform::SceneObject* Template() const { return _template.Get(); }
+  std::string ContentFault() const {
+    if (!_template) return "_template is not set: the pool has nothing to clone";
+    if (_count < 0) return "_count is negative: it is how many clones are made up front";
+    return "";
+  }
   int CountInstances() const override { return static_cast<int>(_instances.size()); }
 
   void ReleaseAllInstances() override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/content/ComponentRegistry.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -14,6 +16,10 @@ class GameTransitionView : public Platform::Component {
   static void Fields(Platform::FieldList<GameTransitionView>& f) { f("ImgTransition", &GameTransitionView::ImgTransition); }
 
   Platform::Ref<Platform::RawImage> ImgTransition;
+
+  std::string ContentFault() const {
+    return ImgTransition ? "" : "ImgTransition is not set: the picture every level opens and closes behind";
+  }
 };
 
 }  // namespace Game::UI

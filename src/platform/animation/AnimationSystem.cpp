@@ -12,6 +12,10 @@ std::shared_ptr<const AnimatorController> AnimationSystem::LoadController(const 
                                                                           std::string& error) {
   auto cached = _controllers.find(file);
   if (cached != _controllers.end()) return cached->second;
+  if (std::string fault = AssetPathFault(file); !fault.empty()) {
+    error = fault;
+    return nullptr;
+  }
   auto text = ReadTextFile(Engine::Current().assetsRoot() + "/" + file, error);
   if (!text) {
     error = file + ": " + error;

@@ -7,8 +7,21 @@ namespace Platform {
 
 namespace {
 
+// Far beyond any screen, and small enough that scaling and the joystick's sums stay finite.
+constexpr double kMaxPixels = 1e6;
+// A day of scripted play.
+constexpr double kMaxSeconds = 86400;
+
+bool Within(const Json& value, double low, double high) {
+  if (!value.is_number()) return false;
+  const double number = value.get<double>();
+  return number >= low && number <= high;  // false for NaN and the infinities
+}
+
 bool ReadPoint(const Json& value, Vector2& out) {
-  if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) return false;
+  if (!value.is_array() || value.size() != 2 || !Within(value[0], -kMaxPixels, kMaxPixels) ||
+      !Within(value[1], -kMaxPixels, kMaxPixels))
+    return false;
   out = Vector2(value[0].get<float>(), value[1].get<float>());
   return true;
 }
@@ -34,12 +47,14 @@ std::optional<PointerScript> PointerScript::Parse(const std::string& file, const
   bool haveEvents = false;
   for (const auto& [key, value] : document->items()) {
     if (key == "screen") {
-      Vector2 size;
-      if (!ReadPoint(value, size) || size.x < 1 || size.y < 1 || size.x != static_cast<float>(static_cast<int>(size.x)) ||
-          size.y != static_cast<float>(static_cast<int>(size.y)))
-        return fail("/screen", "expected [width, height] in whole pixels");
-      script._screenWidth = static_cast<int>(size.x);
-      script._screenHeight = static_cast<int>(size.y);
+      // Checked as doubles before any conversion: a width past the int range has no int value.
+      auto whole = [](const Json& number) {
+        return Within(number, 1, kMaxPixels) && number.get<double>() == static_cast<double>(static_cast<int>(number.get<double>()));
+      };
+      if (!value.is_array() || value.size() != 2 || !whole(value[0]) || !whole(value[1]))
+        return fail("/screen", "expected [width, height] in whole pixels, 1 to " + std::to_string(static_cast<int>(kMaxPixels)));
+      script._screenWidth = static_cast<int>(value[0].get<double>());
+      script._screenHeight = static_cast<int>(value[1].get<double>());
     } else if (key == "events") {
       if (!value.is_array()) return fail("/events", "expected an array of events");
       haveEvents = true;
@@ -54,12 +69,13 @@ std::optional<PointerScript> PointerScript::Parse(const std::string& file, const
         for (const auto& [field, content] : entry.items()) {
           const std::string where = JsonPath(at, field);
           if (field == "at") {
-            if (!content.is_number() || content.get<double>() < 0)
-              return fail(where, "expected a time in seconds, 0 or more");
+            if (!Within(content, 0, kMaxSeconds))
+              return fail(where, "expected a time in seconds, 0 to " + std::to_string(static_cast<int>(kMaxSeconds)));
             event.at = content.get<double>();
             timed = true;
           } else if (field == "press" || field == "move") {
-            if (!ReadPoint(content, event.position)) return fail(where, "expected [x, y] in pixels");
+            if (!ReadPoint(content, event.position))
+              return fail(where, "expected [x, y] in pixels, each within " + std::to_string(static_cast<int>(kMaxPixels)));
             event.kind = field == "press" ? Event::Kind::Press : Event::Kind::Move;
             ++actions;
           } else if (field == "release") {

@@ -21,6 +21,10 @@ SceneObject* AssetStore::Prefab(const std::string& file, std::string& error) {
     error = file + ": the prefab contains an instance of itself";
     return nullptr;
   }
+  if (std::string fault = AssetPathFault(file); !fault.empty()) {
+    error = fault;
+    return nullptr;
+  }
   auto text = ReadTextFile(_engine.assetsRoot() + "/" + file, error);
   if (!text) {
     error = file + ": cannot be opened in " + _engine.assetsRoot();

@@ -42,6 +42,10 @@ std::optional<BuildList> BuildList::Parse(const std::string& file, const std::st
       error = ContentError(file, JsonPath("/scenes", i), "expected a scene file name");
       return std::nullopt;
     }
+    if (std::string fault = AssetPathFault((*scenes)[i].get<std::string>()); !fault.empty()) {
+      error = ContentError(file, JsonPath("/scenes", i), fault);
+      return std::nullopt;
+    }
     list.scenes.push_back((*scenes)[i].get<std::string>());
   }
   if (auto layers = document->find("layers"); layers != document->end()) {

@@ -13,6 +13,10 @@ bool LoadFloats(const Json& json, float* out, std::size_t count, FieldContext& c
       context.Fail(JsonPath(pointer, i), std::string("expected a number, found ") + JsonKind(json[i]));
       return false;
     }
+    if (!FitsFloat(json[i])) {
+      context.Fail(JsonPath(pointer, i), "expected a number within float range, found " + json[i].dump());
+      return false;
+    }
     out[i] = json[i].get<float>();
   }
   return true;

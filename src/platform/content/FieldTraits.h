@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -53,6 +55,21 @@ class CloneMap {
   std::unordered_map<const Object*, Object*> _map;
 };
 
+namespace Detail {
+// Whether a JSON integer lies in [low, high] (compared without wrapping either way).
+inline bool FitsInteger(const Json& json, int64_t low, uint64_t high) {
+  if (json.is_number_unsigned()) return json.get<uint64_t>() <= high;
+  const int64_t value = json.get<int64_t>();
+  return value >= low && (value < 0 || static_cast<uint64_t>(value) <= high);
+}
+// Whether a JSON number is finite and within float range (what a float field can hold).
+inline bool FitsFloat(const Json& json) {
+  const double value = json.get<double>();
+  return value >= -static_cast<double>(std::numeric_limits<float>::max()) &&
+         value <= static_cast<double>(std::numeric_limits<float>::max());
+}
+}  // namespace Detail
+
 // How a field type is read from JSON and copied into a clone. Specialise it for new field types.
 template <class T, class Enable = void>
 struct FieldTraits;
@@ -73,6 +90,13 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
     if (!json.is_number()) return context.Fail(pointer, std::string("expected a number, found ") + JsonKind(json)), false;
     if constexpr (std::is_integral_v<T>) {
       if (!json.is_number_integer()) return context.Fail(pointer, "expected a whole number"), false;
+      if (!Detail::FitsInteger(json, static_cast<int64_t>(std::numeric_limits<T>::min()),
+                               static_cast<uint64_t>(std::numeric_limits<T>::max())))
+        return context.Fail(pointer, "expected a whole number from " + std::to_string(std::numeric_limits<T>::min()) +
+                                         " to " + std::to_string(std::numeric_limits<T>::max()) + ", found " + json.dump()),
+               false;
+    } else {
+      if (!Detail::FitsFloat(json)) return context.Fail(pointer, "expected a number within float range, found " + json.dump()), false;
     }
     out = json.get<T>();
     return true;
@@ -84,8 +108,11 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
   static bool Load(const Json& json, T& out, FieldContext& context, const std::string& pointer) {
-    if (!json.is_number_integer()) return context.Fail(pointer, "expected a whole number (an enumeration value)"), false;
-    out = static_cast<T>(json.get<std::underlying_type_t<T>>());
+    using Number = std::underlying_type_t<T>;
+    if (!json.is_number_integer() || !Detail::FitsInteger(json, static_cast<int64_t>(std::numeric_limits<Number>::min()),
+                                                          static_cast<uint64_t>(std::numeric_limits<Number>::max())))
+      return context.Fail(pointer, "expected a whole number (an enumeration value)"), false;
+    out = static_cast<T>(json.get<Number>());
     return true;
   }
   static void Copy(const T& from, T& to, const CloneMap&) { to = from; }

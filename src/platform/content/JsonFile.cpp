@@ -208,6 +208,20 @@ std::string JsonPath(const std::string& parent, const std::string& key) {
 
 std::string JsonPath(const std::string& parent, std::size_t index) { return parent + "/" + std::to_string(index); }
 
+std::string AssetPathFault(const std::string& path) {
+  if (path.empty()) return "expected a file name below the assets folder, found an empty name";
+  if (path.front() == '/' || path.front() == '\\') return "\"" + path + "\" is not below the assets folder";
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find_first_of("/\\", start);
+    if (end == std::string::npos) end = path.size();
+    if (path.compare(start, end - start, "..") == 0) return "\"" + path + "\" leaves the assets folder";
+    start = end + 1;
+  }
+  if (path.back() == '/') return "\"" + path + "\" names a folder, not a file";
+  return {};
+}
+
 const char* JsonKind(const Json& value) {
   switch (value.type()) {
     case Json::value_t::null: return "null";

@@ -41,6 +41,10 @@ std::string ContentError(const std::string& file, const std::string& pointer, co
 std::string JsonPath(const std::string& parent, const std::string& key);
 std::string JsonPath(const std::string& parent, std::size_t index);
 
+// Why `path` cannot name a file of the assets folder (empty, absolute, or climbing out through
+// ".."), or empty when it can.
+std::string AssetPathFault(const std::string& path);
+
 // A short name for a JSON value's kind, for "expected X, found Y" messages.
 const char* JsonKind(const Json& value);
 

@@ -148,12 +148,13 @@ bool SceneLoader::BuildObjects(Build& build, const Json& document) {
     return false;
   }
   for (std::size_t i = 0; i < at->size(); ++i) {
-    if (!BuildObject(build, (*at)[i], JsonPath("/objects", i), nullptr)) return false;
+    if (!BuildObject(build, (*at)[i], JsonPath("/objects", i), nullptr, 0)) return false;
   }
   return true;
 }
 
-SceneObject* SceneLoader::BuildObject(Build& build, const Json& json, const std::string& pointer, Transform* parent) {
+SceneObject* SceneLoader::BuildObject(Build& build, const Json& json, const std::string& pointer, Transform* parent,
+                                      int depth) {
   auto fail = [&](const std::string& where, const std::string& what) -> SceneObject* {
     if (build.error.empty()) build.error = ContentError(build.file, where, what);
     return nullptr;
@@ -213,8 +214,10 @@ SceneObject* SceneLoader::BuildObject(Build& build, const Json& json, const std:
   if (auto children = json.find("children"); children != json.end()) {
     std::string listPointer = JsonPath(pointer, "children");
     if (!children->is_array()) return fail(listPointer, "expected an array of objects");
+    if (!children->empty() && depth + 1 > kMaxDepth)
+      return fail(JsonPath(listPointer, 0), "children nest deeper than " + std::to_string(kMaxDepth) + " levels");
     for (std::size_t i = 0; i < children->size(); ++i)
-      if (!BuildObject(build, (*children)[i], JsonPath(listPointer, i), &object->transform())) return nullptr;
+      if (!BuildObject(build, (*children)[i], JsonPath(listPointer, i), &object->transform(), depth + 1)) return nullptr;
   }
   return object;
 }

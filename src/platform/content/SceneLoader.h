@@ -16,6 +16,10 @@ class Component;
 // fault is refused whole, with the file, the JSON path and what was expected.
 class SceneLoader {
  public:
+  // Children nest at most this deep below a top-level object: the game's deepest hierarchy (a
+  // character's rig) is about ten, and a file may not run the loader out of stack.
+  static constexpr int kMaxDepth = 64;
+
   explicit SceneLoader(Engine& engine) : _engine(engine) {}
 
   // A scene file below the assets folder, built into `scene` (which must not be live yet); a Tiled
@@ -44,7 +48,7 @@ class SceneLoader {
   };
 
   bool BuildObjects(Build& build, const Json& document);
-  SceneObject* BuildObject(Build& build, const Json& json, const std::string& pointer, Transform* parent);
+  SceneObject* BuildObject(Build& build, const Json& json, const std::string& pointer, Transform* parent, int depth);
   bool ApplyPlacement(Build& build, SceneObject& object, const Json& json, const std::string& pointer);
   bool FillFields(Build& build);
   void Discard(Build& build);

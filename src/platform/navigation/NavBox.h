@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
@@ -10,6 +12,8 @@ struct NavBox {
   Vector3 center;
   Vector3 halfExtents;
   Quaternion rotation;
+  // The object it comes from ("Walls/North"), so a fault in the build names it.
+  std::string source = {};
 };
 
 }  // namespace Platform

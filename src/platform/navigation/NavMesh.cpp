@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -98,7 +99,7 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavMe
   const float minNormalY = std::cos(settings.maxSlope * Mathf::kDeg2Rad);
   for (const NavBox& box : geometry.floors) {
     if (!ValidBox(box)) {
-      error = "a floor box has a non-finite position or a negative size";
+      error = "the floor box of \"" + box.source + "\" has a non-finite position or a negative size";
       return nullptr;
     }
     AppendBox(box, true, minNormalY, soup);
@@ -108,7 +109,7 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavMe
   const std::size_t floorTriangles = soup.areas.size();
   for (const NavBox& box : geometry.obstacles) {
     if (!ValidBox(box)) {
-      error = "an obstacle box has a non-finite position or a negative size";
+      error = "the obstacle box of \"" + box.source + "\" has a non-finite position or a negative size";
       return nullptr;
     }
     AppendBox(box, false, minNormalY, soup);
@@ -141,12 +142,31 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavMe
   // Voxel tops land on multiples of the cell height, so ground at height 0 gives a mesh at exactly
   // 0; the nudge keeps rounding from lifting a top into the next cell.
   config.bmin[1] = std::floor(config.bmin[1] / ch) * ch - ch + ch * 1e-3f;
-  rcCalcGridSize(config.bmin, config.bmax, cs, &config.width, &config.height);
-  if (static_cast<long long>(config.width) * config.height > 16LL * 1024 * 1024) {
-    error = "the level is too large for its cell size (" + std::to_string(config.width) + " x " +
-            std::to_string(config.height) + " cells); raise cellSize";
+  // Counted in doubles before Recast is asked: with huge extents its int cell counts overflow and
+  // it would try to allocate the product.
+  constexpr double kMaxCells = 16.0 * 1024 * 1024;
+  const double cellsX = (static_cast<double>(config.bmax[0]) - config.bmin[0]) / cs;
+  const double cellsZ = (static_cast<double>(config.bmax[2]) - config.bmin[2]) / cs;
+  if (!(cellsX * cellsZ <= kMaxCells) || !(cellsX <= kMaxCells) || !(cellsZ <= kMaxCells)) {
+    // The box that reaches furthest from the level's middle is the likely slip.
+    const NavBox* far = nullptr;
+    double farthest = -1;
+    for (const auto* list : {&geometry.floors, &geometry.obstacles})
+      for (const NavBox& box : *list) {
+        const double reach = std::fabs(box.center.x) + std::fabs(box.center.z) + box.halfExtents.x + box.halfExtents.z;
+        if (reach > farthest) {
+          farthest = reach;
+          far = &box;
+        }
+      }
+    char cells[64];
+    std::snprintf(cells, sizeof cells, "%.3g x %.3g cells", cellsX, cellsZ);
+    error = std::string("the level is too large for its cell size (") + cells + ", at most " +
+            std::to_string(static_cast<long long>(kMaxCells)) + ")" +
+            (far ? "; its widest box is \"" + far->source + "\"" : std::string()) + "; mend it or raise cellSize";
     return nullptr;
   }
+  rcCalcGridSize(config.bmin, config.bmax, cs, &config.width, &config.height);
 
   auto fail = [&](const char* stage) {
     error = std::string("Recast could not ") + stage;

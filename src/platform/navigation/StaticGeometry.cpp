@@ -10,6 +10,11 @@ namespace Platform {
 
 namespace {
 
+std::string PathOf(const Transform& transform) {
+  const Transform* parent = transform.parent();
+  return parent ? PathOf(*parent) + "/" + transform.sceneObject().name() : transform.sceneObject().name();
+}
+
 void Gather(SceneObject& object, const NavMeshSettings& settings, NavGeometry& out) {
   if (!object.activeInHierarchy()) return;
   // Bodies move and agents walk: neither is part of the level's fixed shape. (The mesh is built
@@ -21,7 +26,7 @@ void Gather(SceneObject& object, const NavMeshSettings& settings, NavGeometry& o
       const ColliderShape shape = box->worldShape();
       Vector3 min, max;
       shape.Bounds(min, max);
-      NavBox placed{shape.center, shape.halfExtents, shape.rotation};
+      NavBox placed{shape.center, shape.halfExtents, shape.rotation, PathOf(object.transform())};
       (max.y <= settings.agentClimb ? out.floors : out.obstacles).push_back(placed);
     }
   }
@@ -37,7 +42,7 @@ NavGeometry GatherStaticGeometry(Scene& scene, const NavMeshSettings& settings) 
     const float thickness = 0.1f;
     geometry.floors.push_back({Vector3((f[0] + f[2]) * 0.5f, -thickness * 0.5f, (f[1] + f[3]) * 0.5f),
                                Vector3((f[2] - f[0]) * 0.5f, thickness * 0.5f, (f[3] - f[1]) * 0.5f),
-                               Quaternion::Identity()});
+                               Quaternion::Identity(), "the navigation settings' floor"});
   }
   for (SceneObject* root : scene.rootObjects()) Gather(*root, settings, geometry);
   return geometry;

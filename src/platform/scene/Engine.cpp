@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "platform/analytics/AnalyticsQueue.h"
 #include "platform/base/Log.h"
 #include "platform/content/AssetStore.h"
 #include "platform/content/BuildList.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/JsonFile.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/input/PointerState.h"
 #include "platform/routines/RoutineScheduler.h"
@@ -497,15 +499,27 @@ void Engine::ProcessSceneRequests() {
 void Engine::LoadSceneNow(int buildIndex, LoadSceneMode mode) {
   const auto& files = _buildList->scenes;
   if (buildIndex < 0 || buildIndex >= static_cast<int>(files.size())) {
-    Log::Error("LoadScene: build index " + std::to_string(buildIndex) + " is not in the build list (" +
-               std::to_string(files.size()) + " scenes)");
+    std::string error = "LoadScene: build index " + std::to_string(buildIndex) + " is not in the build list (" +
+                        std::to_string(files.size()) + " scenes)";
+    Log::Error(error);
+    if (_contentFault.empty()) _contentFault = error;
     return;
   }
   const std::string& file = files[static_cast<std::size_t>(buildIndex)];
-  auto scene = std::make_unique<Scene>(*this, Scene::Kind::Level, file, buildIndex);
   std::string error;
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(_settings.assetsRoot + "/" + file, ignored)) {
+    // The build list's entry is the thing to mend.
+    error = ContentError("build.json", JsonPath("/scenes", static_cast<std::size_t>(buildIndex)),
+                         file + " cannot be opened in " + _settings.assetsRoot);
+    Log::Error(error);
+    if (_contentFault.empty()) _contentFault = error;
+    return;
+  }
+  auto scene = std::make_unique<Scene>(*this, Scene::Kind::Level, file, buildIndex);
   if (!SceneLoader(*this).LoadFile(file, *scene, error)) {
     Log::Error(error);
+    if (_contentFault.empty()) _contentFault = error;
     return;
   }
   if (mode == LoadSceneMode::Single)

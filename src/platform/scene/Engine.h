@@ -74,6 +74,10 @@ class Engine {
   // Reads assets/build.json. Until then the engine has no build list and loads nothing by index.
   bool LoadBuildList();
   const BuildList& buildList() const;
+  // The error of the first scene that could not be loaded (its file, place and fault), or empty.
+  // A failed load is logged and leaves the scenes as they were; a tool run or the app's window
+  // looks here to end or to say so, instead of waiting for a scene that never comes.
+  const std::string& contentFault() const { return _contentFault; }
 
   // Runs one frame, its length read from the real-time source.
   void Step();
@@ -226,6 +230,7 @@ class Engine {
   TimeState _time;
   RandomGenerator _random;
   std::unique_ptr<BuildList> _buildList;
+  std::string _contentFault;
   std::unique_ptr<ComponentRegistry> _registry;
   std::unique_ptr<AssetStore> _assets;
   std::unique_ptr<RoutineScheduler> _routines;

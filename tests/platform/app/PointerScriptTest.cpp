@@ -54,6 +54,12 @@ TEST(PointerScriptTest, RefusesFaultyScriptsNamingThePlace) {
       {R"({"screen": [100, 100], "speed": 2, "events": []})", "bad.json: /speed: unknown key"},
       {R"({"screen": [100, 100]})", "bad.json: /: the script has no \"events\""},
       {R"([1, 2])", "bad.json: /: expected an object"},
+      // Numbers past what the pointer can take: a stick of NaN once moved the player anywhere.
+      {R"({"events": [{"at": 1, "move": [1e39, 2]}]})", "bad.json: /events/0/move: expected [x, y] in pixels"},
+      {R"({"events": [{"at": 1, "press": [1, -1e300]}]})", "bad.json: /events/0/press: expected [x, y] in pixels"},
+      {R"({"events": [{"at": 1e300, "release": true}]})", "bad.json: /events/0/at: expected a time in seconds"},
+      {R"({"screen": [1e12, 1920], "events": []})", "bad.json: /screen: expected [width, height]"},
+      {R"({"screen": [1080.5, 1920], "events": []})", "bad.json: /screen: expected [width, height]"},
   };
   for (const Case& c : cases) {
     std::string error;

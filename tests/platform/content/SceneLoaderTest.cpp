@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/content/AssetStore.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/SceneLoader.h"
@@ -187,6 +189,15 @@ TEST_F(SceneLoaderTest, MalformedFilesAreRefusedWithFileAndJsonPath) {
       {R"({"objects": [{"name": "A", "components": [{"type": "Guard", "speed": 1}]}]})",
        "test.json: /objects/0/components/0/speed: Guard has no serialised field \"speed\""},
       {R"({"objects": [{"name": "A", "layer": 40}]})", "test.json: /objects/0/layer: expected a layer from 0 to 31"},
+      // Numbers past their field's type are refused, never wrapped or made infinite.
+      {R"({"objects": [{"name": "A", "layer": 4294967304}]})",
+       "test.json: /objects/0/layer: expected a whole number from -2147483648 to 2147483647, found 4294967304"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Guard", "hits": -9223372036854775808}]}]})",
+       "test.json: /objects/0/components/0/hits: expected a whole number from"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Guard", "attackSpeed": 1e39}]}]})",
+       "test.json: /objects/0/components/0/attackSpeed: expected a number within float range"},
+      {R"({"objects": [{"name": "A", "position": [0, -1e300, 0]}]})",
+       "test.json: /objects/0/position/1: expected a number within float range"},
       {R"({"objects": [{"name": "A", "colour": 1}]})", "test.json: /objects/0/colour: unknown member of an object"},
       {R"({"objects": [{"position": [0, 0, 0]}]})", "test.json: /objects/0/name: every object needs a name"},
       {R"({"objects": [{"prefab": "prefabs/missing.json"}]})", "test.json: /objects/0/prefab: prefabs/missing.json: cannot be opened"},
@@ -203,6 +214,36 @@ TEST_F(SceneLoaderTest, MalformedFilesAreRefusedWithFileAndJsonPath) {
     EXPECT_FALSE(SceneLoader(runner.engine()).LoadText("test.json", c.text, scene, error)) << c.text;
     EXPECT_NE(error.find(c.error), std::string::npos) << "got: " << error << "\nwanted: " << c.error;
     EXPECT_TRUE(scene.rootObjects().empty()) << "a refused file leaves nothing behind: " << c.text;
+  }
+}
+
+// A chain of children deep enough to run the loader out of stack is refused at the limit, with
+// the place where it passes it.
+TEST_F(SceneLoaderTest, ChildrenNestedBeyondTheLimitAreRefusedWithTheirPlace) {
+  auto chain = [](int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i <= depth; ++i) text += R"({"name": "A", "children": [)";
+    for (int i = 0; i <= depth; ++i) text += "]}";
+    return text + "]}";
+  };
+  {
+    Scene scene(runner.engine(), Scene::Kind::Level, "test.json", -1);
+    std::string error;
+    EXPECT_TRUE(SceneLoader(runner.engine()).LoadText("test.json", chain(SceneLoader::kMaxDepth), scene, error)) << error;
+  }
+  std::string place = "/objects/0";
+  for (int i = 0; i <= SceneLoader::kMaxDepth; ++i) place += "/children/0";
+  // Just past the loader's limit, with the path; far past it the JSON reader's own depth limit
+  // refuses the text first.
+  const std::pair<int, std::string> cases[] = {
+      {SceneLoader::kMaxDepth + 1, "test.json: " + place + ": children nest deeper than 64 levels"},
+      {20000, "nested deeper than 256 arrays and objects"}};
+  for (const auto& [depth, message] : cases) {
+    Scene scene(runner.engine(), Scene::Kind::Level, "test.json", -1);
+    std::string error;
+    EXPECT_FALSE(SceneLoader(runner.engine()).LoadText("test.json", chain(depth), scene, error));
+    EXPECT_NE(error.find(message), std::string::npos) << error.substr(0, 300);
+    EXPECT_TRUE(scene.rootObjects().empty());
   }
 }
 

@@ -63,8 +63,18 @@ TEST(NavMeshTest, ABuildThatCannotSucceedSaysWhy) {
   EXPECT_NE(error.find("no walkable area is left"), std::string::npos) << error;
   NavGeometry broken = Room();
   broken.obstacles[0].halfExtents.x = NAN;
+  broken.obstacles[0].source = "Walls/North";
   EXPECT_EQ(NavMesh::Build(broken, NavMeshSettings{}, error), nullptr);
-  EXPECT_NE(error.find("non-finite"), std::string::npos) << error;
+  EXPECT_EQ(error, "the obstacle box of \"Walls/North\" has a non-finite position or a negative size");
+  // Extents whose cell count passes what Recast can count or allocate are refused before it is asked.
+  for (float reach : {1e5f, 1e30f}) {
+    NavGeometry huge = Room();
+    huge.floors.push_back(Box({reach, -0.5f, reach}, {1, 0.5f, 1}));
+    huge.floors.back().source = "Floor/Far";
+    EXPECT_EQ(NavMesh::Build(huge, NavMeshSettings{}, error), nullptr);
+    EXPECT_NE(error.find("the level is too large for its cell size"), std::string::npos) << error;
+    EXPECT_NE(error.find("its widest box is \"Floor/Far\""), std::string::npos) << error;
+  }
 }
 
 TEST(NavMeshSettingsTest, ReadsASceneSettingAndRefusesFaultsWithTheirPlace) {

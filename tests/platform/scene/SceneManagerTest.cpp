@@ -92,6 +92,37 @@ TEST_F(SceneManagerTest, ABadBuildIndexOrBrokenFileIsReportedAndLoadsNothing) {
   EXPECT_EQ(SceneManager::sceneCount(), 0);
   EXPECT_TRUE(capture.HasError("build index 7"));
   EXPECT_TRUE(capture.HasError("level2.json: /objects/0/components/0/type: unknown component type \"Nope\""));
+  // The first fault stays for the app to show or to end a tool run with.
+  EXPECT_EQ(runner->engine().contentFault().rfind("LoadScene: build index 7", 0), 0u) << runner->engine().contentFault();
+}
+
+// A scene file the build list names but the assets folder lacks is reported as the build list's
+// entry, the thing to mend; entries that are empty or leave the assets folder are refused with it.
+TEST_F(SceneManagerTest, TheBuildListsEntriesAreCheckedAndNamedWithTheirPlace) {
+  assets.Write("build.json", R"({"scenes": ["game.json", "levels/missing.json"]})");
+  ASSERT_TRUE(runner->engine().LoadBuildList());
+  LogCapture capture;
+  SceneManager::LoadScene(1, LoadSceneMode::Additive);
+  runner->Step();
+  EXPECT_EQ(runner->engine().contentFault(),
+            "build.json: /scenes/1: levels/missing.json cannot be opened in " + assets.root());
+
+  struct Case {
+    const char* entry;
+    const char* error;
+  } cases[] = {
+      {R"("")", "build.json: /scenes/1: expected a file name below the assets folder, found an empty name"},
+      {R"("../game.json")", "build.json: /scenes/1: \"../game.json\" leaves the assets folder"},
+      {R"("levels/../../x.json")", "build.json: /scenes/1: \"levels/../../x.json\" leaves the assets folder"},
+      {R"("/etc/passwd")", "build.json: /scenes/1: \"/etc/passwd\" is not below the assets folder"},
+      {R"("levels/")", "build.json: /scenes/1: \"levels/\" names a folder, not a file"},
+  };
+  for (const Case& c : cases) {
+    assets.Write("build.json", std::string(R"({"scenes": ["game.json", )") + c.entry + "]}");
+    capture.Clear();
+    EXPECT_FALSE(runner->engine().LoadBuildList()) << c.entry;
+    EXPECT_TRUE(capture.HasError(c.error)) << c.entry;
+  }
 }
 
 }  // namespace
