@@ -42,7 +42,7 @@ std::string ShortTypeName(const std::type_info& type) {
 
 }  // namespace
 
-Json BuildAppReport(Engine& engine, const RenderSystem& render, bool testScene) {
+Json BuildAppReport(Engine& engine, const RenderSystem& render) {
   Json report = Json::object();
   report["frames"] = engine.time().frameCount;
   report["gameTime"] = engine.time().time;
@@ -52,7 +52,6 @@ Json BuildAppReport(Engine& engine, const RenderSystem& render, bool testScene) 
   for (const auto& scene : engine.loadedScenes())
     scenes.push_back({{"buildIndex", scene->buildIndex()}, {"name", scene->name()}});
   report["scenes"] = scenes;
-  report["testScene"] = testScene;
   report["renderer"] = {{"backend", const_cast<RenderSystem&>(render).backend().name()},
                         {"drawCalls", render.stats().drawCalls},
                         {"meshes", render.stats().meshesDrawn}};

@@ -10,4 +10,4 @@ class RenderSystem;
 // What the app reports of the running game (frames, scenes, renderer, state, record, the HUD's
 // shown panels, the player and the guards still standing): the desktop app's --report file, the
 // web page's report for its test.
-Platform::Json BuildAppReport(Platform::Engine& engine, const Platform::RenderSystem& render, bool testScene);
+Platform::Json BuildAppReport(Platform::Engine& engine, const Platform::RenderSystem& render);

@@ -11,7 +11,6 @@
 
 #include "AppReport.h"
 #include "ContentErrorScreen.h"
-#include "TestScene.h"
 #include "flow/GameInstaller.h"
 #include "platform/sdk/LocalSocialSdk.h"
 #include "platform/ui/Button.h"
@@ -32,7 +31,6 @@
 #include "platform/content/BuildList.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/JsonFile.h"
-#include "platform/render/Camera.h"
 #include "platform/render/NullBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
@@ -90,25 +88,8 @@ class MenuSkipper {
   std::optional<Vector2> _releaseAt;
 };
 
-bool HasCamera(SceneObject& object) {
-  if (object.GetComponent<Camera>()) return true;
-  for (Transform* child : object.transform().children())
-    if (HasCamera(child->sceneObject())) return true;
-  return false;
-}
-
-bool AnySceneHasCamera(Engine& engine) {
-  for (SceneObject* root : engine.keptAcrossScenes().rootObjects())
-    if (HasCamera(*root)) return true;
-  for (const auto& scene : engine.loadedScenes())
-    for (SceneObject* root : scene->rootObjects())
-      if (HasCamera(*root)) return true;
-  return false;
-}
-
-bool WriteReport(const std::string& path, Engine& engine, const RenderSystem& render, bool testScene,
-                 std::string& error) {
-  const Json report = BuildAppReport(engine, render, testScene);
+bool WriteReport(const std::string& path, Engine& engine, const RenderSystem& render, std::string& error) {
+  const Json report = BuildAppReport(engine, render);
   std::ofstream out(path, std::ios::trunc);
   out << report.dump(2) << "\n";
   out.close();
@@ -222,7 +203,6 @@ int main(int argc, char** argv) {
 
   PointerRouter router(engine.pointer());
   const int frames = options.frames > 0 ? options.frames : (options.windowed() ? -1 : AppOptions::kHeadlessFrames);
-  bool testScene = false;
   bool faultShown = false;
   for (int frame = 0; frames < 0 || frame < frames; ++frame) {
     router.BeginFrame();
@@ -257,17 +237,12 @@ int main(int argc, char** argv) {
       ShowContentError(engine, engine.contentFault());
       faultShown = true;
     }
-    if (frame == 0 && firstScene == 0 && !AnySceneHasCamera(engine)) {
-      // Until the game scene brings its own camera, show the test scene.
-      BuildTestScene(engine);
-      testScene = true;
-    }
   }
 
   if (!options.screenshot.empty()) {
     if (!render.SaveScreenshot(options.screenshot, error)) return Fail("--screenshot: " + error);
   }
-  if (!options.report.empty() && !WriteReport(options.report, engine, render, testScene, error))
+  if (!options.report.empty() && !WriteReport(options.report, engine, render, error))
     return Fail("--report: " + error);
   Haptics::SetDevice(nullptr);
   // A normal quit stores what the game left pending.

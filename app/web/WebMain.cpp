@@ -173,7 +173,7 @@ void Start() {
 // is on the page.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* qc_report() {
   if (!game || !game->engine) return "{}";
-  Json report = BuildAppReport(*game->engine, *game->render, false);
+  Json report = BuildAppReport(*game->engine, *game->render);
   const char* name = nullptr;
   if (RectTransform* control = FirstControl(name)) {
     // Screen pixels from the bottom-left to the page's CSS pixels from the top-left.
