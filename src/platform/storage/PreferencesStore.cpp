@@ -172,7 +172,8 @@ void PreferencesStore::Load() {
 
 std::string PreferencesStore::AsidePath(const std::string& name) const {
   std::string stem = _path.substr(0, _path.size() - std::string(".json").size());
-  if (!name.empty()) stem += "-" + FileNamePiece(name);
+  // Appended piece by piece: "-" + a temporary is the pattern GCC 12 takes for an overlap at -O3.
+  if (!name.empty()) stem.append("-").append(FileNamePiece(name));
   std::string aside = stem + "-unreadable-" + FormatUtcTimestamp(_clock.UnixMilliseconds());
   std::string candidate = aside + ".json";
   for (int copy = 2; StorageFileExists(candidate); ++copy) candidate = aside + "-" + std::to_string(copy) + ".json";

@@ -5,7 +5,10 @@
 // The leak checker reads the dynamic thread-local blocks of Mesa's driver threads, and on this
 // glibc it can find one whose bounds are garbage and crash itself (not a leak: it depends only on
 // how the process is laid out). This program's leak checks skip thread-local storage.
+// SDL keeps its error text in a block that only thread-local storage points to, so that block is
+// SDL's own, not a leak.
 extern "C" const char* __lsan_default_options() { return "use_tls=0"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libSDL2-2.0.so\n"; }
 
 #include <cmath>
 #include <cstdio>
