@@ -2,14 +2,14 @@
 // render system on the null backend), makes no heap allocation. Counts every operator new of the
 // process over 600 frames of play past the level's start-up and fails, naming the count, when
 // there is one. Not a timed test: only allocations are counted.
-#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "flow/GameInstaller.h"
 #include "flow/GameModel.h"
 #include "platform/content/ComponentRegistry.h"
@@ -22,48 +22,6 @@
 #include "platform/storage/PreferencesStore.h"
 #include "platform/storage/WallClock.h"
 #include "ui/GameHud.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-
-void* Allocate(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  const auto align = static_cast<std::size_t>(alignment);
-  const std::size_t rounded = (size + align - 1) / align * align;
-  if (void* memory = std::aligned_alloc(align, rounded == 0 ? align : rounded)) return memory;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-// Every form of the global operator new counts; every form of delete matches it.
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new(std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
-void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 
 int main() {
   using namespace Platform;
@@ -101,17 +59,17 @@ int main() {
       std::fprintf(stderr, "SteadyFrameAllocations: the first level is not being played\n");
       return 2;
     }
-    const long before = gAllocations.load();
+    const int64_t before = Platform::Bench::AllocationCount();
     runner.StepFrames(600);
-    const long made = gAllocations.load() - before;
+    const int64_t made = Platform::Bench::AllocationCount() - before;
     if (made != 0) {
-      std::fprintf(stderr, "SteadyFrameAllocations: 600 steady frames of the first level made %ld heap allocations\n",
-                   made);
+      std::fprintf(stderr, "SteadyFrameAllocations: 600 steady frames of the first level made %lld heap allocations\n",
+                   static_cast<long long>(made));
       failures = 1;
     } else {
       // The start-up's count shows the counter at work.
-      std::printf("SteadyFrameAllocations: 600 steady frames of the first level, no heap allocation (%ld before them)\n",
-                  before);
+      std::printf("SteadyFrameAllocations: 600 steady frames of the first level, no heap allocation (%lld before them)\n",
+                  static_cast<long long>(before));
     }
   }
   std::filesystem::remove_all(data);
