@@ -15,6 +15,7 @@
 #include "flow/states/GamePlayState.h"
 #include "flow/states/GameStateManager.h"
 #include "platform/animation/Animator.h"
+#include "platform/content/JsonFile.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/PreferencesStore.h"
 #include "platform/storage/StorageFile.h"
@@ -216,7 +217,19 @@ TEST_F(LevelPlayTest, AtTheLiftTheLevelIsWonSavedAndTheNextLevelLoads) {
 }
 
 TEST_F(LevelPlayTest, WinningTheLastLevelWrapsToTheFirstAndTheTenthStageStartsTheNextContract) {
+  // The shipped levels in a build that ends with the second, whose way to the lift is open.
+  TestSupport::TempAssets twoLevels;
+  std::filesystem::copy("assets", twoLevels.root(), std::filesystem::copy_options::recursive |
+                                                        std::filesystem::copy_options::overwrite_existing);
+  std::string error;
+  Platform::Json build = *Platform::ParseJson("build.json", *Platform::ReadTextFile("assets/build.json", error), error);
+  build["scenes"] = Platform::Json::array({build["scenes"][0], build["scenes"][1], build["scenes"][2]});
+  twoLevels.Write("build.json", build.dump());
   Store(R"({"MaxHealth":3,"Health":3,"World":0,"LevelProgress":9,"Level":2,"TotalLevels":10,"Cash":4,"Progress":2})");
+  game = std::make_unique<TestSupport::GameRun>(data.root(), twoLevels.root());
+  game->Open();
+  game->runner->Step();
+  game->SkipBonusChoices();
   StartLevel();
   EXPECT_EQ(Platform::SceneManager::GetSceneAt(1).buildIndex(), 2);
   Platform::Ref<Game::LevelView> last = Game::LevelView::instance;
@@ -228,6 +241,7 @@ TEST_F(LevelPlayTest, WinningTheLastLevelWrapsToTheFirstAndTheTenthStageStartsTh
             R"("{\"MaxHealth\":3,\"Health\":3,\"World\":1,\"LevelProgress\":0,\"Level\":1,\"TotalLevels\":10,)"
             R"(\"Cash\":4,\"Progress\":0,\"Hide\":false,\"Sound\":true,\"Vibro\":true}")");
   EXPECT_EQ(Find("HUD/Main Menu/Contract").GetComponent<Platform::Text>()->text(), "CONTRACT 2");
+  game.reset();  // before its assets go
 }
 
 TEST_F(LevelPlayTest, ThePlayersDeathShowsTheLoseScreenSavesNothingAndRetriesTheSameLevel) {

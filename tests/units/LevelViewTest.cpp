@@ -25,8 +25,8 @@ class LevelViewTest : public ::testing::Test {
   LevelViewTest() {
     std::filesystem::copy("assets", assets.root(), std::filesystem::copy_options::recursive |
                                                        std::filesystem::copy_options::overwrite_existing);
-    assets.Write("build.json", R"({"scenes": ["scenes/game.json", "levels/level01.json", "levels/level01.json",
-                                            "levels/level01.json", "levels/level01.json"],
+    assets.Write("build.json", R"({"scenes": ["scenes/game.json", "levels/level01.tmj", "levels/level01.tmj",
+                                            "levels/level01.tmj", "levels/level01.tmj"],
                                  "layers": {"8": "Player", "9": "Enemy", "10": "Wall", "11": "Cash"}})");
   }
   std::string Stored() {

@@ -3,6 +3,7 @@
 #include "platform/content/AssetStore.h"
 #include "platform/content/Cloner.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/TiledMap.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 
@@ -79,31 +80,42 @@ bool SceneLoader::LoadFile(const std::string& file, Scene& scene, std::string& e
     error = file + ": cannot be opened in " + _engine.assetsRoot();
     return false;
   }
+  if (IsTiledMap(file)) {
+    auto map = ReadTiledMap(_engine, file, *text, error);
+    if (!map) return false;
+    if (LoadDocument(file, map->document, scene, error)) return true;
+    error = map->Retell(file, error);
+    return false;
+  }
   return LoadText(file, *text, scene, error);
 }
 
 bool SceneLoader::LoadText(const std::string& file, const std::string& text, Scene& scene, std::string& error) {
   auto document = ParseJson(file, text, error);
   if (!document) return false;
+  return LoadDocument(file, *document, scene, error);
+}
+
+bool SceneLoader::LoadDocument(const std::string& file, const Json& document, Scene& scene, std::string& error) {
   Build build{file, &scene, {}, {}, {}};
-  if (!document->is_object()) {
+  if (!document.is_object()) {
     error = ContentError(file, "", "expected an object with \"objects\"");
     return false;
   }
-  for (const auto& [key, value] : document->items()) {
+  for (const auto& [key, value] : document.items()) {
     if (key != "objects" && key != "settings") {
       error = ContentError(file, JsonPath("", key), "unknown member (expected \"objects\" or \"settings\")");
       return false;
     }
   }
-  if (document->contains("settings")) {
-    if (!(*document)["settings"].is_object()) {
+  if (document.contains("settings")) {
+    if (!document["settings"].is_object()) {
       error = ContentError(file, "/settings", "expected an object");
       return false;
     }
-    scene.SetSettings((*document)["settings"]);
+    scene.SetSettings(document["settings"]);
   }
-  if (!BuildObjects(build, *document) || !FillFields(build)) {
+  if (!BuildObjects(build, document) || !FillFields(build)) {
     Discard(build);
     error = build.error;
     return false;

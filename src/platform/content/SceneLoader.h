@@ -18,10 +18,13 @@ class SceneLoader {
  public:
   explicit SceneLoader(Engine& engine) : _engine(engine) {}
 
-  // A scene file below the assets folder, built into `scene` (which must not be live yet).
+  // A scene file below the assets folder, built into `scene` (which must not be live yet); a Tiled
+  // map (.tmj) is read into the same objects.
   bool LoadFile(const std::string& file, Scene& scene, std::string& error);
   // The same from text; `file` names it in errors.
   bool LoadText(const std::string& file, const std::string& text, Scene& scene, std::string& error);
+  // A scene document already read (a level scene file's, or one read from a Tiled map).
+  bool LoadDocument(const std::string& file, const Json& document, Scene& scene, std::string& error);
   // A prefab file: exactly one root object, built into `scene` (the asset store's templates).
   SceneObject* LoadPrefab(const std::string& file, const std::string& text, Scene& scene, std::string& error);
 

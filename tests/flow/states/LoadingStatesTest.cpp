@@ -103,8 +103,8 @@ TEST_F(LoadingStatesTest, AStageThatHadItsChoiceStartsAtTheMainMenu) {
 }
 
 TEST_F(LoadingStatesTest, AStoredLevelThatNamesNoLevelSceneIsReportedAndTheFirstLevelLoaded) {
-  // The build holds the game scene and two levels; 0 would be a second copy of the game scene.
-  for (int stored : {0, 3, 7, -1}) {
+  // The build holds the game scene and ten levels; 0 would be a second copy of the game scene.
+  for (int stored : {0, 11, 17, -1}) {
     SCOPED_TRACE(stored);
     Store(R"({"MaxHealth":3,"Health":3,"Level":)" + std::to_string(stored) + "}");
     Platform::LogCapture log;
