@@ -28,6 +28,8 @@
 #include "units/LevelView.h"
 #include "platform/app/AppOptions.h"
 #include "platform/app/AssetsFolder.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SdlAudioDevice.h"
 #include "platform/services/Haptics.h"
 #include "platform/app/PausableClock.h"
 #include "platform/app/PointerRouter.h"
@@ -280,6 +282,8 @@ int main(int argc, char** argv) {
   if (window) {
     haptics = std::make_unique<SdlHaptics>();
     Haptics::SetDevice(haptics.get());
+    // Headless and offscreen runs keep the null device: no sound card is opened for a tool.
+    if (auto* audio = engine.FindSubsystem<AudioSystem>()) audio->SetDevice(std::make_unique<SdlAudioDevice>());
   }
 
   if (!engine.LoadBuildList()) return Fail(options.assets + "/build.json: cannot be used (see the error above)");

@@ -1,12 +1,17 @@
 #include "enemy/EnemyView.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "core/Sounds.h"
 #include "enemy/RagdollRig.h"
 #include "flow/GameModel.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/base/Assert.h"
+#include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
 #include "player/PlayerView.h"
@@ -25,6 +30,7 @@ constexpr float kWaypointReach = 0.3f;
 constexpr float kSearchReach = 1;
 constexpr float kTurnRate = 5;
 constexpr float kRagdollPush = 600;
+constexpr float kAlertPulseHertz = 3;
 const Platform::Color kSeeingCone{1, 0, 0, 1};
 const Platform::Color kCalmCone{1, 1, 1, 1};
 
@@ -47,6 +53,7 @@ std::string EnemyView::ContentFault() const {
   if (!_radar) return "_radar is not set: the guard sees through the RadarView of its cone";
   if (!_bulletSpawn) return "_bulletSpawn is not set: shots start at the guard's muzzle";
   if (!(attackSpeed >= 0)) return "attackSpeed is negative: it is the seconds between shots";
+  if (!(alertDelay >= 0)) return "alertDelay is negative: it is the seconds from a sighting to the first shot";
   for (std::size_t i = 0; i < nav.navPoints.size(); ++i)
     if (!nav.navPoints[i]) return "nav.navPoints[" + std::to_string(i) + "] names no waypoint";
   if (!nav.navPoints.empty() &&
@@ -72,6 +79,7 @@ void EnemyView::OnStart() {
 }
 
 void EnemyView::OnFrame() {
+  ShowAlertMark();
   if (!_alive) return;
   if (_seePlayer || _playerEscape)
     AgressiveLogic();
@@ -158,10 +166,22 @@ void EnemyView::AttackLogic() {
   if (player) UI::GameHud::instance->manager->Damage(*player);
   if (UI::HealthBarPlayer::instance) UI::HealthBarPlayer::instance->Health();
   if (_animator) _animator->SetTrigger("attack");
+  Platform::Audio::Play(Core::Sounds::kShot, 0.8f);
   // What the frame ran past the shot counts toward the next one: restarting the interval from
   // full would stretch every interval to a whole number of frames (seven at 60 frames a second for
   // 0.1, by rounding), and only the debt of one frame is kept, so that shots never come in bursts.
   _attackTimer = std::max(_attackTimer + attackSpeed, 0.0f);
+}
+
+void EnemyView::ShowAlertMark() {
+  if (!alertMark) return;
+  const bool shown = _alive && _seePlayer;
+  if (alertMark->activeSelf() != shown) alertMark->SetActive(shown);
+  if (!shown) return;
+  Platform::Transform& mark = alertMark->transform();
+  if (const Platform::Camera* camera = Platform::Camera::main()) mark.SetRotation(camera->transform().rotation());
+  const float pulse = 1 + 0.2f * std::sin(2 * Platform::Mathf::kPi * kAlertPulseHertz * Platform::Time::unscaledTime());
+  mark.SetLocalScale({pulse, pulse, pulse});
 }
 
 void EnemyView::SetAnimatorFloatParam() {
@@ -189,6 +209,11 @@ void EnemyView::SetSeePlayer(bool value) {
   // The disguise keeps the player from being noticed, not from being watched.
   if (counts && PlayerIsPlant() && !_seePlayer) counts = false;
   if (counts) {
+    if (!_seePlayer) {
+      Platform::Audio::Play(Core::Sounds::kAlert);
+      // A fresh sighting never shoots at once, whatever the interval left from an earlier one.
+      _attackTimer = std::max(_attackTimer, alertDelay);
+    }
     if (_visualizer) _visualizer->ISeePlayer();
     _seePlayer = true;
     _playerEscape = false;
@@ -213,6 +238,23 @@ void EnemyView::StopAndDie() {
   _alive = false;
   if (_agent && _agent->enabled()) _agent->SetIsStopped(true);
   Die();
+  // He falls as a ragdoll from the blow's first frame, cap and gun with him, instead of playing a
+  // death pose first and popping upright into the ragdoll when the strike ends.
+  SpawnRagdoll();
+  if (_ragdollSpawned && _animator) _animator->sceneObject().SetActive(false);
+}
+
+void EnemyView::SpawnRagdoll() {
+  if (!ragdoll || _ragdollSpawned) return;
+  _ragdollSpawned = true;
+  Platform::Transform* parent = LevelView::instance ? &LevelView::instance->transform() : nullptr;
+  const Platform::Vector3 at = transform().position() + Platform::Vector3::Up() * 0.1f;
+  Platform::SceneObject& copy = Platform::Instantiate(*ragdoll, at, transform().rotation(), parent);
+  const auto& visualizer = Player::PlayerVisualizer::instance;
+  const Platform::Vector3 away =
+      visualizer ? (transform().position() - visualizer->transform().position()).Normalized() : Platform::Vector3();
+  auto* rig = copy.GetComponent<RagdollRig>();
+  if (rig && rig->centerRig) rig->centerRig->AddForce(away * kRagdollPush, Platform::ForceMode::Impulse);
 }
 
 void EnemyView::Die() {
@@ -233,16 +275,7 @@ void EnemyView::Die() {
 void EnemyView::FireNodeEnter(Node* node) { NodeEntered.Invoke(node); }
 
 void EnemyView::CreateRagdollAndDestroy() {
-  if (ragdoll) {
-    Platform::Transform* parent = LevelView::instance ? &LevelView::instance->transform() : nullptr;
-    const Platform::Vector3 at = transform().position() + Platform::Vector3::Up() * 0.1f;
-    Platform::SceneObject& copy = Platform::Instantiate(*ragdoll, at, transform().rotation(), parent);
-    const auto& visualizer = Player::PlayerVisualizer::instance;
-    const Platform::Vector3 away =
-        visualizer ? (transform().position() - visualizer->transform().position()).Normalized() : Platform::Vector3();
-    auto* rig = copy.GetComponent<RagdollRig>();
-    if (rig && rig->centerRig) rig->centerRig->AddForce(away * kRagdollPush, Platform::ForceMode::Impulse);
-  }
+  SpawnRagdoll();
   Platform::Destroy(sceneObject());
 }
 

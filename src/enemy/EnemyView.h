@@ -51,6 +51,7 @@ class EnemyView : public AnimationUnitView {
     f("_radar", &EnemyView::_radar)("_bulletSpawn", &EnemyView::_bulletSpawn)("ragdoll", &EnemyView::ragdoll)(
         "attackSpeed", &EnemyView::attackSpeed)("nav", &EnemyView::nav)(
         "shootParticleTemplate", &EnemyView::shootParticleTemplate)("bulletTemplate", &EnemyView::bulletTemplate);
+    f("alertDelay", &EnemyView::alertDelay)("alertMark", &EnemyView::alertMark);
   }
 
   // What a level file left out that a guard cannot do without, or empty; such a guard is refused
@@ -92,6 +93,10 @@ class EnemyView : public AnimationUnitView {
 
   Platform::Ref<Platform::SceneObject> ragdoll;
   float attackSpeed = 0.1f;
+  // Seconds from a sighting to the first shot: the player's moment to see the alert and run.
+  float alertDelay = 0;
+  // Shown over the guard, pulsing and turned to the camera, while he sees the player.
+  Platform::Ref<Platform::SceneObject> alertMark;
   Navigation nav;
   Platform::Ref<Misc::KillMe> shootParticleTemplate;
   Platform::Ref<Bullet::BulletFromTo> bulletTemplate;
@@ -105,6 +110,9 @@ class EnemyView : public AnimationUnitView {
   void AgressiveLogic();
   void AttackLogic();
   void SetAnimatorFloatParam();
+  void ShowAlertMark();
+  // Leaves the ragdoll in his place, pushed away from the player; once only.
+  void SpawnRagdoll();
 
   Platform::Ref<RadarView> _radar;
   Platform::Ref<Platform::Transform> _bulletSpawn;
@@ -120,6 +128,7 @@ class EnemyView : public AnimationUnitView {
   float _timer = 0;
   Platform::Vector3 _lastPlayerPosition;
   bool _alreadyDead = false;
+  bool _ragdollSpawned = false;
 };
 
 }  // namespace Game::Enemy

@@ -8,6 +8,7 @@
 #include "flow/FlowComponents.h"
 #include "platform/animation/AnimationComponents.h"
 #include "platform/animation/AnimationSystem.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/navigation/NavigationComponents.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -49,6 +50,7 @@ void AddGameServices(Platform::Engine& engine) {
   engine.AddSubsystem<Platform::NavigationSystem>();
   engine.AddSubsystem<Platform::TweenSystem>(engine);
   Platform::UiSystem::Install(engine);
+  engine.AddSubsystem<Platform::AudioSystem>(engine);
 }
 
 }  // namespace Game

@@ -1,6 +1,8 @@
 #include "player/PlayerController.h"
 
+#include "core/Sounds.h"
 #include "effects/CameraFollower.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/base/Assert.h"
 #include "platform/scene/World.h"
 #include "platform/services/Haptics.h"
@@ -64,6 +66,7 @@ void PlayerController::Live() {
 void PlayerController::Attack(std::shared_ptr<IEnemyController> enemy) {
   _view->Attack();
   if (enemy) {
+    Platform::Audio::Play(Core::Sounds::kStrike);
     Platform::Haptics::LightImpact();
     QC_ASSERT(Camera::CameraFollower::instance, "PlayerController::Attack: no CameraFollower in the game scene");
     Camera::CameraFollower::instance->CameraShaker();

@@ -1,5 +1,7 @@
 #include "ui/BonusItem.h"
 
+#include "core/Sounds.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/base/Assert.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
@@ -40,7 +42,11 @@ std::string BonusItem::ContentFault() const {
 }
 
 void BonusItem::OnStart() {
-  if (auto* button = sceneObject().GetComponentInChildren<Platform::Button>()) button->onClick().AddListener([this] { SetBonus(); });
+  if (auto* button = sceneObject().GetComponentInChildren<Platform::Button>())
+    button->onClick().AddListener([this] {
+      Platform::Audio::Play(Game::Core::Sounds::kTap, 0.7f);
+      SetBonus();
+    });
 }
 
 void BonusItem::SetParameter() {

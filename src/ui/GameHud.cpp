@@ -1,8 +1,12 @@
 #include "ui/GameHud.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/utilities/MathUtil.h"
+#include "core/Sounds.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/base/Assert.h"
 #include "platform/scene/World.h"
 #include "services/GameplayAnalytics.h"
@@ -22,12 +26,18 @@ void GameHud::Fields(Platform::FieldList<GameHud>& f) {
   f("fieldInfo", &GameHud::fieldInfo)("contract", &GameHud::contract)("stage", &GameHud::stage);
   f("_enemiesText", &GameHud::_enemiesText)("_cashText", &GameHud::_cashText)("_cashIcon", &GameHud::_cashIcon);
   f("_winScreen", &GameHud::_winScreen)("_winScreenCloseButton", &GameHud::_winScreenCloseButton);
+  f("_winTitle", &GameHud::_winTitle)("_winSubtitle", &GameHud::_winSubtitle);
   f("_loseScreenCloseButton", &GameHud::_loseScreenCloseButton)("_loseScreen", &GameHud::_loseScreen);
   f("Joystick", &GameHud::Joystick);
 }
 
 void GameHud::OnCreate() {
   instance = Platform::Ref<GameHud>(this);
+  // Every control of the HUD taps when pressed (the bonus cards, made later, tap as they are taken).
+  std::vector<Platform::Button*> buttons;
+  sceneObject().GetComponentsInChildren(buttons, true);
+  for (Platform::Button* button : buttons)
+    button->onClick().AddListener([] { Platform::Audio::Play(Core::Sounds::kTap, 0.7f); });
   if (_loseScreenCloseButton)
     _loseScreenCloseButton->onClick().AddListener([this] {
       OnCloseButton.Invoke();
@@ -40,6 +50,8 @@ void GameHud::OnCreate() {
       CloseWindows();
     });
 }
+
+bool GameHud::HasModel() const { return (BonusCore::instance && BonusCore::instance->player) || player; }
 
 GameModel& GameHud::Model() const {
   if (BonusCore::instance && BonusCore::instance->player) return *BonusCore::instance->player;
@@ -65,6 +77,15 @@ void GameHud::SetCashScale(float value) {
 
 void GameHud::ShowWinScreen() { SetActive(_winScreen, true); }
 
+void GameHud::ShowStageClear(bool lastStage) {
+  const int cashEarned = HasModel() ? std::max(Model().Cash - _levelStartCash, 0) : 0;
+  if (_winTitle) _winTitle->SetText(lastStage ? "CONTRACT COMPLETE" : "STAGE CLEAR");
+  if (_winSubtitle) _winSubtitle->SetText("+" + std::to_string(cashEarned) + " CASH");
+  if (_winScreenCloseButton) _winScreenCloseButton->sceneObject().SetActive(false);
+  Platform::Audio::Play(Core::Sounds::kWin);
+  ShowWinScreen();
+}
+
 void GameHud::ShowLoseScreen() {
   CustomAnalytics::GameplayAnalytics& analytics = CustomAnalytics::GameplayAnalytics::Instance();
   int progress = 0;
@@ -72,6 +93,7 @@ void GameHud::ShowLoseScreen() {
     progress = static_cast<int>(static_cast<float>(analytics.enemiesKilledOnLevel) * 100.0f /
                                 static_cast<float>(analytics.totalEnemiesOnLevel));
   analytics.SendLevelFinishEvent("lose", progress);
+  Platform::Audio::Play(Core::Sounds::kLose);
   SetActive(_loseScreen, true);
 }
 
@@ -94,6 +116,7 @@ void GameHud::ToMainMenu() {
 }
 
 void GameHud::StartGame() {
+  if (HasModel()) _levelStartCash = Model().Cash;
   SetActive(mainMenu, false);
   SetActive(gameMenu, true);
   if (HealthBarPlayer::instance) HealthBarPlayer::instance->sceneObject().SetActive(true);
@@ -113,6 +136,7 @@ void GameHud::Win(bool /*bonus*/) {
 
 void GameHud::CloseWindows() {
   SetActive(_winScreen, false);
+  if (_winScreenCloseButton) _winScreenCloseButton->sceneObject().SetActive(true);
   SetActive(_loseScreen, false);
 }
 

@@ -61,6 +61,10 @@ class GameHud : public Platform::Behaviour {
   void SetCashScale(float value);
 
   void ShowWinScreen();
+  // The stage-clear moment of a won level while the lift climbs and before the transition closes:
+  // the cash earned since the start control was pressed, and the contract's last stage told as
+  // its own. It needs no tap; the level's end closes it.
+  void ShowStageClear(bool lastStage);
   // Reports the lost level with the share of its enemies killed, then shows the lose screen.
   void ShowLoseScreen();
   void BonusAndElements(bool create, int levelId);
@@ -93,15 +97,19 @@ class GameHud : public Platform::Behaviour {
  private:
   // The level's model: the bonus choice's, which is the same object, when the scene has one.
   GameModel& Model() const;
+  bool HasModel() const;
 
   std::vector<Platform::Ref<Platform::Text>> _enemiesText;
   std::vector<Platform::Ref<Platform::Text>> _cashText;
   std::vector<Platform::Ref<Platform::Image>> _cashIcon;
   Platform::Ref<Platform::SceneObject> _winScreen;
   Platform::Ref<Platform::Button> _winScreenCloseButton;
+  Platform::Ref<Platform::Text> _winTitle;
+  Platform::Ref<Platform::Text> _winSubtitle;
   Platform::Ref<Platform::Button> _loseScreenCloseButton;
   Platform::Ref<Platform::SceneObject> _loseScreen;
   int _enemies = 0;
+  int _levelStartCash = 0;
 };
 
 }  // namespace Game::UI

@@ -4,6 +4,7 @@
 #include "platform/ui/ClickMethods.h"
 #include "ui/BonusCore.h"
 #include "ui/BonusItem.h"
+#include "ui/CanvasFit.h"
 #include "ui/CashHintHud.h"
 #include "ui/GameHud.h"
 #include "ui/HealthBarPlayer.h"
@@ -22,6 +23,7 @@ void RegisterHudComponents(Platform::ComponentRegistry& registry) {
   Core::RegisterComponent<UI::CashHintHud>(registry, "CashHintHud");
   Core::RegisterComponent<UI::PlayerHealthHud>(registry, "PlayerHealthHud");
   Core::RegisterComponent<UI::HealthBarPlayer>(registry, "HealthBarPlayer");
+  Core::RegisterComponent<UI::CanvasFit>(registry, "CanvasFit");
 
   Platform::ClickMethods::Register<UI::GameHud>("StartGame", &UI::GameHud::StartGame);
   Platform::ClickMethods::Register<UI::GameHud>("ShowWinScreen", &UI::GameHud::ShowWinScreen);

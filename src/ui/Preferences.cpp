@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/services/Haptics.h"
 
 namespace Game::UI {
@@ -33,6 +34,7 @@ void Preferences::SetSound() {
   // Before the first level has started there is no model to switch.
   if (!player) return;
   player->Sound = !player->Sound;
+  Platform::Audio::SetMuted(!player->Sound);
   Show(sound, player->Sound);
   player->Save();
 }

@@ -1,18 +1,22 @@
 #include "units/GameManager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "cash/CashController.h"
 #include "cash/CashView.h"
+#include "core/Sounds.h"
 #include "effects/EffectsController.h"
 #include "enemy/EnemyController.h"
 #include "enemy/bullet/BulletController.h"
 #include "enemy/bullet/BulletView.h"
 #include "flow/GameModel.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/base/Assert.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/World.h"
 #include "platform/services/Haptics.h"
+#include "platform/time/Time.h"
 #include "player/PlayerController.h"
 #include "player/PlayerDamage.h"
 #include "player/PlayerView.h"
@@ -82,6 +86,7 @@ void GameManager::Kill(Bullet::BulletController& bullet) {
 }
 
 void GameManager::Kill(IEnemyController& enemy) {
+  Platform::Audio::Play(Core::Sounds::kKill);
   UnitKilled.Invoke(&enemy.View());
   std::shared_ptr<IEnemyController> kept;
   for (auto at = _enemies.begin(); at != _enemies.end(); ++at) {
@@ -96,6 +101,11 @@ void GameManager::Kill(IEnemyController& enemy) {
 }
 
 void GameManager::CollectCash(Cash::CashController& cashController) {
+  // Pieces arriving one after another chime a step higher each, up to a fifth above.
+  const float now = Platform::Time::unscaledTime();
+  _cashRun = now - _lastCashTime < kCashRunGap ? std::min(_cashRun + 1, 8) : 0;
+  _lastCashTime = now;
+  Platform::Audio::Play(Core::Sounds::kCashCollect, 0.8f, 1 + 0.06f * static_cast<float>(_cashRun));
   CashCollected.Invoke();
   _gameView->CashPool->Release(&cashController.View());
   cashController.Dispose();
@@ -109,6 +119,7 @@ void GameManager::CollectCash(Cash::CashController& cashController) {
 }
 
 void GameManager::Damage(Game::Player::PlayerController& player) {
+  Platform::Audio::Play(Core::Sounds::kHit);
   Platform::Haptics::LightImpact();
   if (Game::Player::PlayerDamage::instance) Game::Player::PlayerDamage::instance->GetHit();
   GameModel& model = _context->Get<GameModel>();

@@ -104,6 +104,9 @@ class GameManager {
  private:
   void Kill(Game::Player::PlayerController& player);
 
+  // Seconds between two collected pieces that still count as one run of chimes.
+  static constexpr float kCashRunGap = 0.35f;
+
   Injection::Injector* _injector = nullptr;
   Injection::Context* _context = nullptr;
   Platform::Ref<GameView> _gameView;
@@ -111,6 +114,8 @@ class GameManager {
   std::vector<std::shared_ptr<IEnemyController>> _enemies;
   std::vector<std::shared_ptr<Cash::CashController>> _cashes;
   std::vector<std::shared_ptr<Bullet::BulletController>> _bullets;
+  int _cashRun = 0;
+  float _lastCashTime = -1;
 };
 
 }  // namespace Game

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "core/Sounds.h"
 #include "flow/GameModel.h"
 #include "flow/states/GameInitializeState.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
@@ -39,6 +41,7 @@ void LevelView::OnCreate() {
 
 void LevelView::CloseLiftDoor() {
   if (_liftAnimator) _liftAnimator->Play("CloseDoorsAndClimb");
+  Platform::Audio::Play(Core::Sounds::kLift);
 }
 
 }  // namespace Game

@@ -21,7 +21,8 @@ Platform::Routine NextFloor::ShowFloor() {
     co_return;
   }
   const UI::GameHud* hud = UI::GameHud::instance.Get();
-  if (hud && hud->player) label->text = std::string("^").append(std::to_string(Utilities::MathUtil::AddSaturated(hud->player->Level, 1)));
+  // The number only: the lift's sign draws the up arrow beside it.
+  if (hud && hud->player) label->text = std::to_string(Utilities::MathUtil::AddSaturated(hud->player->Level, 1));
 }
 
 }  // namespace Game

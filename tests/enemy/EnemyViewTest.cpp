@@ -162,23 +162,28 @@ TEST_F(EnemyViewTest, ASightingCountsOnlyForALivingPlayerAndTheDisguiseHidesOnly
   playerView->SetIsPlant(false);
 }
 
-TEST_F(EnemyViewTest, AWatchingGuardStandsTurnsToThePlayerAndHitsHimTenTimesASecond) {
+// The prefab's guard: the first shot alertDelay after the sighting, then one every attackSpeed.
+TEST_F(EnemyViewTest, AWatchingGuardStandsTurnsToThePlayerAndShootsAfterHisAlertAtHisInterval) {
   Place();
   playerView->SetPosition({0.5f, 3});
+  ASSERT_GE(view->alertDelay, 0.5f);
+  ASSERT_GE(view->attackSpeed, 0.5f);
+  const float start = Platform::Time::time();
   ASSERT_TRUE([&] {
-    for (int frame = 0; frame < 10; ++frame, runner.Step())
+    for (int frame = 0; frame < 60; ++frame, runner.Step())
       if (model->Health < 1000) return true;
     return false;
-  }()) << "the first shot comes in the first frame of the attack";
+  }()) << "the first shot comes after the alert";
+  EXPECT_NEAR(Platform::Time::time() - start, view->alertDelay, 2.5f / 60);
   EXPECT_TRUE(view->agent()->isStopped());
   EXPECT_EQ(Shots(), 1);
   ASSERT_NE(view->sceneObject().transform().Find("Muzzle"), nullptr);
   EXPECT_EQ(view->transform().Find("Muzzle")->childCount(), 1) << "the shot's flash at the muzzle";
 
-  for (int second = 0; second < 3; ++second) {
+  for (int shot = 0; shot < 3; ++shot) {
     const int before = model->Health;
-    runner.StepFrames(60);
-    EXPECT_EQ(before - model->Health, 10) << "a second at the default interval of 0.1";
+    runner.StepFrames(static_cast<int>(std::lround(view->attackSpeed * 60)));
+    EXPECT_EQ(before - model->Health, 1) << "one hit per interval";
   }
   const float heading = std::atan2(0.5f, 3.0f) * 57.29578f;
   EXPECT_NEAR(view->Rotation(), heading, 1) << "turned to face him";

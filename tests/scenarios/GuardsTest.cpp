@@ -3,7 +3,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "core/Sounds.h"
 #include "core/pool/ComponentPoolFactory.h"
 #include "effects/CameraEffect.h"
 #include "enemy/EnemyView.h"
@@ -12,6 +15,8 @@
 #include "flow/GameView.h"
 #include "flow/states/GamePlayState.h"
 #include "flow/states/GameStateManager.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/RecordingAudioDevice.h"
 #include "platform/math/Vector2.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/storage/PreferencesStore.h"
@@ -27,6 +32,7 @@
 #include "support/TempAssets.h"
 #include "ui/CashHintHud.h"
 #include "ui/GameHud.h"
+#include "ui/Preferences.h"
 #include "units/GameManager.h"
 #include "units/LevelView.h"
 
@@ -137,21 +143,68 @@ class GuardsTest : public ::testing::Test {
     ASSERT_TRUE(StepUntil([&] { return Manager().EnemiesCount() == 2; }, 2)) << "the kill";
   }
 
+  // From here on the game's sounds go to a device that keeps their names.
+  Platform::RecordingAudioDevice& RecordSounds() {
+    auto recording = std::make_unique<Platform::RecordingAudioDevice>();
+    Platform::RecordingAudioDevice& device = *recording;
+    game->engine().FindSubsystem<Platform::AudioSystem>()->SetDevice(std::move(recording));
+    return device;
+  }
+
   TestSupport::TempAssets data;
   std::unique_ptr<TestSupport::GameRun> game;
 };
 
-TEST_F(GuardsTest, APatrolThatSeesTheWalkingPlayerStandsAndHitsHimTenTimesASecond) {
+// Every sound the game plays is a file of the sounds folder.
+TEST(GameSounds, EveryNamedSoundIsInTheAssets) {
+  Platform::EngineSettings settings;
+  settings.assetsRoot = "assets";
+  Platform::Engine engine(std::move(settings));
+  Platform::AudioSystem audio(engine);
+  for (std::string_view name : Game::Core::Sounds::kAll) EXPECT_NE(audio.Find(name), nullptr) << name;
+}
+
+// Seen, the player gets a moment of warning: the cone turns red, the alert mark shows over the
+// guard, and the first shot comes no sooner than half a second later; a player who stands there
+// is then hit at the guard's interval, three hits (a full health bar) in about two seconds.
+TEST_F(GuardsTest, APatrolThatSeesTheWalkingPlayerAlertsThenShootsAtHisInterval) {
   Platform::Ref<Game::Enemy::EnemyView> guard = Guard("Patrol Guard");
+  ASSERT_TRUE(guard->alertMark);
+  EXPECT_FALSE(guard->alertMark->activeSelf());
   ASSERT_TRUE(WalkIntoThePatrolsSight(guard)) << "walked into the patrol's cone";
+  const float seen = Platform::Time::time();
+  game->runner->Step();
+  EXPECT_TRUE(guard->alertMark->activeInHierarchy()) << "the alert shows at the sighting";
   EXPECT_EQ(Manager().EnemiesCount(), 3);
-  ASSERT_TRUE(StepUntil([&] { return Model().Health < 40; }, 0.2f)) << "shot at once";
-  const int first = Model().Health;
-  StepGameSeconds(1);
+  ASSERT_TRUE(StepUntil([&] { return Model().Health < 40; }, 1)) << "shot after the alert";
+  const float firstShot = Platform::Time::time() - seen;
+  EXPECT_GE(firstShot, 0.5f);
+  EXPECT_NEAR(firstShot, guard->alertDelay, 0.05f);
+  ASSERT_TRUE(StepUntil([&] { return Model().Health <= 37; }, 2)) << "two more hits";
+  const float threeHits = Platform::Time::time() - seen;
+  EXPECT_NEAR(threeHits, guard->alertDelay + 2 * guard->attackSpeed, 0.05f);
+  EXPECT_GT(threeHits, 1.5f) << "a full health bar lasts a moment of standing still";
   EXPECT_TRUE(guard->seePlayer());
-  EXPECT_EQ(first - Model().Health, 10);
   EXPECT_TRUE(guard->agent()->isStopped());
   EXPECT_FALSE(Manager().Player()->IsDied());
+}
+
+// Spotted where the patrol walks into him, the player turns and runs at once, straight away from
+// the guard: he is out of the cone with at most two hits, and the guard's search is left behind.
+TEST_F(GuardsTest, APlayerWhoRunsAtOnceWhenSpottedEscapesWithAHitOrTwo) {
+  Platform::Ref<Game::Enemy::EnemyView> guard = Guard("Patrol Guard");
+  ASSERT_TRUE(WalkIntoThePatrolsSight(guard));
+  const float seen = Platform::Time::time();
+  const Vector2 from = guard->Position();
+  float outOfSight = -1;
+  ASSERT_TRUE(WalkUntil([&] { return Player().Position() + (Player().Position() - from).Normalized() * 5; },
+                        [&] {
+                          if (outOfSight < 0 && !guard->seePlayer()) outOfSight = Platform::Time::time() - seen;
+                          return outOfSight >= 0 && Platform::Time::time() - seen > outOfSight + 1;
+                        },
+                        5));
+  EXPECT_LE(40 - Model().Health, 2) << "out of the cone after " << outOfSight << " s";
+  EXPECT_LT(outOfSight, 1.5f);
 }
 
 TEST_F(GuardsTest, AGuardWhoLosesSightSearchesTheLastSightingThenGoesBackToHisPatrol) {
@@ -228,7 +281,7 @@ TEST_F(GuardsTest, ClearingTheLevelWithBulletsAndCashInFlightReturnsEveryViewToI
   EXPECT_EQ(bullets.CountInstances(), 2);
 
   while (Model().Health > 0) Manager().Damage(*Manager().Player());
-  ASSERT_TRUE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 1.1f));
+  ASSERT_TRUE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 2.1f));
   EXPECT_GT(cash.CountInstances() + bullets.CountInstances(), 0) << "still in flight as the level ends";
   Platform::Ref<Game::LevelView> lost = Game::LevelView::instance;
   game->Tap(kRetry);
@@ -251,7 +304,7 @@ TEST_F(GuardsTest, APatrolWhoSightsThePlayerFromBeyondTheRadarIsShownWhileHeSees
   ASSERT_EQ(bodyLayer(), kHiddenLayer);
   ASSERT_TRUE(WalkIntoThePatrolsSight(guard));
   ASSERT_GT(distance(), reach) << "sighted from beyond the radar";
-  ASSERT_TRUE(StepUntil([&] { return Model().Health < 40; }, 0.2f)) << "the first shot";
+  ASSERT_TRUE(StepUntil([&] { return Model().Health < 40; }, guard->alertDelay + 0.1f)) << "the first shot";
   EXPECT_TRUE(body.IsVisible());
   EXPECT_NE(bodyLayer(), kHiddenLayer);
   for (int frame = 0; frame < 30 && guard->seePlayer(); ++frame) {
@@ -297,6 +350,53 @@ TEST_F(GuardsTest, OnlyAStrikeWithAVictimPlaysTheKillZoom) {
   EXPECT_TRUE(zoom.killEffect());
   EXPECT_EQ(Platform::Time::timeScale(), 0.5f);
   EXPECT_LT(zoom.cam()->fieldOfView, fieldOfView);
+}
+
+// What a scripted kill sounds like, in order: his footsteps on the way, the strike's swish, the
+// kill, then each cash piece landing and each chiming in as it reaches him.
+TEST_F(GuardsTest, AScriptedKillPlaysItsSoundsInOrder) {
+  Platform::RecordingAudioDevice& device = RecordSounds();
+  KillTheStandingGuard();
+  Game::UI::Pool::ComponentPoolFactory& pool = *View().CashPool;
+  const int pieces = pool.CountInstances();
+  ASSERT_TRUE(StepUntil([&] { return pool.CountInstances() == 0; }, 5)) << "the cash reaches him";
+  std::vector<std::string> played = device.played();
+  ASSERT_FALSE(played.empty());
+  EXPECT_EQ(played.front(), "footstep");
+  std::erase(played, "footstep");
+  std::vector<std::string> expected = {"strike", "kill"};
+  expected.insert(expected.end(), static_cast<std::size_t>(pieces), "cash_land");
+  expected.insert(expected.end(), static_cast<std::size_t>(pieces), "cash_collect");
+  EXPECT_EQ(played, expected);
+}
+
+// The same level for a player who has switched the sound off.
+class SilentGuardsTest : public GuardsTest {
+ protected:
+  std::string Record() const override {
+    return R"({"MaxHealth":40,"Health":40,"World":0,"LevelProgress":0,"Level":1,"TotalLevels":10,"Cash":5,)"
+           R"("Sound":false})";
+  }
+};
+
+TEST_F(SilentGuardsTest, WithTheSoundOffNothingPlaysUntilTheSwitchTurnsItOn) {
+  Platform::RecordingAudioDevice& device = RecordSounds();
+  Platform::AudioSystem& audio = *game->engine().FindSubsystem<Platform::AudioSystem>();
+  EXPECT_TRUE(audio.muted());
+  KillTheStandingGuard();
+  Manager().Damage(*Manager().Player());
+  StepGameSeconds(2);
+  EXPECT_EQ(device.played(), std::vector<std::string>{});
+  EXPECT_EQ(audio.mixer().playingVoices(), 0);
+
+  Game::UI::Preferences::instance->SetSound();
+  EXPECT_TRUE(Model().Sound);
+  EXPECT_FALSE(audio.muted());
+  Manager().Damage(*Manager().Player());
+  EXPECT_EQ(device.played(), std::vector<std::string>{"hit"});
+  Game::UI::Preferences::instance->SetSound();
+  EXPECT_TRUE(audio.muted());
+  EXPECT_EQ(audio.mixer().playingVoices(), 0) << "the switch silences at once";
 }
 
 // The same level for a player who owns the plant disguise.

@@ -264,7 +264,9 @@ TEST_F(LevelPlayTest, ThePlayersDeathShowsTheLoseScreenSavesNothingAndRetriesThe
   EXPECT_EQ(Context().Get<Game::GameModel>().Health, -1) << "a dead player is not guarded against";
   EXPECT_FLOAT_EQ(fill.fillAmount(), 0);
 
-  ASSERT_TRUE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 1.01f));
+  // His fall plays out first: the lose card waits a second past the death's notice.
+  EXPECT_FALSE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 0.99f));
+  ASSERT_TRUE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 1.02f));
   EXPECT_FALSE(Shown("Transition")) << "a lost level is not faded out";
   StepGameSeconds(2);
   EXPECT_EQ(StoredModel(), stored) << "nothing is saved";
@@ -300,19 +302,26 @@ TEST_F(LevelPlayTest, BothHealthBarsShowTheLevelStartsRefillNotTheStoredHealth) 
 TEST_F(LevelPlayTest, ADeathWhileTheLevelOpensShowsTheLoseScreenAndKeepsTheRecordAsStored) {
   TestSupport::TempAssets assets;
   std::filesystem::copy("assets", assets.root(), std::filesystem::copy_options::recursive);
-  std::ifstream in(assets.root() + "/levels/level01.json");
+  std::ifstream in(assets.root() + "/levels/level01.tmj");
   std::string level((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string standing = R"("name": "Standing Guard", "position": [-4, 0, 10], "rotation": [0, 270, 0])";
+  // The map's origin is (-8, 14), 32 pixels a metre: world (-4, 10) is pixel (128, 128), and
+  // world (0, -4) pixel (256, 576).
+  const std::string standing = "\"name\": \"Standing Guard\",\n     \"type\": \"guard\",\n     \"point\": true,\n"
+                               "     \"x\": 128,\n     \"y\": 128,\n     \"width\": 0,\n     \"height\": 0,\n"
+                               "     \"rotation\": 270,";
   const std::size_t at = level.find(standing);
   ASSERT_NE(at, std::string::npos) << "the first level's standing guard has moved; update the test";
-  level.replace(at, standing.size(), R"("name": "Standing Guard", "position": [0, 0, -4], "rotation": [0, 180, 0])");
-  assets.Write("levels/level01.json", level);
+  level.replace(at, standing.size(),
+                "\"name\": \"Standing Guard\",\n     \"type\": \"guard\",\n     \"point\": true,\n"
+                "     \"x\": 256,\n     \"y\": 576,\n     \"width\": 0,\n     \"height\": 0,\n"
+                "     \"rotation\": 180,");
+  assets.Write("levels/level01.tmj", level);
   // A slow opening, so that the once-a-second end check comes while it still runs.
   std::ifstream configIn(assets.root() + "/resources/config.json");
   std::string config((std::istreambuf_iterator<char>(configIn)), std::istreambuf_iterator<char>());
   const std::size_t opening = config.find(R"("LoadGameDuration": 0.8)");
   ASSERT_NE(opening, std::string::npos);
-  config.replace(opening, 23, R"("LoadGameDuration": 2.5)");
+  config.replace(opening, 23, R"("LoadGameDuration": 4.5)");
   assets.Write("resources/config.json", config);
   Store(R"({"MaxHealth":3,"Health":3,"World":1,"LevelProgress":5,"Level":1,"TotalLevels":10,"Cash":7,"Progress":1,)"
         R"("Hide":false,"Sound":true,"Vibro":true})");
@@ -322,9 +331,10 @@ TEST_F(LevelPlayTest, ADeathWhileTheLevelOpensShowsTheLoseScreenAndKeepsTheRecor
   game->Open();
   game->runner->Step();
   ASSERT_TRUE(StepUntil([&] { return In<Game::States::GamePlayState>() && Shown("Transition"); }, 10));
-  ASSERT_TRUE(StepUntil([&] { return Manager().Player()->IsDied(); }, 1)) << "shot at the start";
+  // Three hits: the guard's alert, then his interval twice.
+  ASSERT_TRUE(StepUntil([&] { return Manager().Player()->IsDied(); }, 2.5f)) << "shot at the start";
   ASSERT_TRUE(Shown("Transition")) << "while the level still opens";
-  ASSERT_TRUE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 2.01f));
+  ASSERT_TRUE(StepUntil([&] { return Shown("HUD/Lose Screen"); }, 3.01f));
   StepGameSeconds(2);
   EXPECT_TRUE(Shown("HUD/Lose Screen"));
   EXPECT_EQ(Context().Get<Game::GameModel>().Level, 1) << "the record in play is not advanced";

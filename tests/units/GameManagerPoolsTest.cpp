@@ -70,7 +70,7 @@ TEST_F(GameManagerPoolsTest, ClearingTheLevelReturnsEveryPieceAndBulletInFlightA
   ASSERT_EQ(MoneyEffects(), 1);
 
   for (int hit = 0; hit < 3; ++hit) Manager().Damage(Player());
-  ASSERT_TRUE(StepUntil([&] { return UI::GameHud::instance->sceneObject().scene().Find("HUD/Lose Screen")->activeSelf(); }, 1.01f));
+  ASSERT_TRUE(StepUntil([&] { return UI::GameHud::instance->sceneObject().scene().Find("HUD/Lose Screen")->activeSelf(); }, 2.01f));
   EXPECT_EQ(CashPool().CountInstances(), 3);
   EXPECT_EQ(BulletPool().CountInstances(), 2);
   game->Tap(kRetry);

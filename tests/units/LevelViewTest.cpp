@@ -119,7 +119,7 @@ TEST_F(LevelViewTest, TheLiftsLabelShowsTheNextFloorHalfASecondIn) {
   while (Platform::Time::time() < start + 0.45f) game->runner->Step();
   EXPECT_EQ(label.text, "");
   while (Platform::Time::time() < start + 0.55f) game->runner->Step();
-  EXPECT_EQ(label.text, "^5");
+  EXPECT_EQ(label.text, "5");
 }
 
 TEST_F(LevelViewTest, ThePlayersPlacementIsRecordedWhenTheLevelIsCreated) {

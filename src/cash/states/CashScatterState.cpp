@@ -1,6 +1,8 @@
 #include "cash/states/CashScatterState.h"
 
 #include "cash/CashController.h"
+#include "core/Sounds.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/time/Time.h"
 
 namespace Game::Cash::States {
@@ -16,7 +18,9 @@ void CashScatterState::Dispose() {
 
 void CashScatterState::TimerOnTICK() {
   const float duration = _gameConfig->GetValue(Config::GameParam::ScatterCashFlyTime, 1);
-  if ((Platform::Time::time() - _startTime) / duration >= 1) _cashController->Idle();
+  if ((Platform::Time::time() - _startTime) / duration < 1) return;
+  Platform::Audio::Play(Core::Sounds::kCashLand, 0.6f);
+  _cashController->Idle();
 }
 
 }  // namespace Game::Cash::States

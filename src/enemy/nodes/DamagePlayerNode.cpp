@@ -1,10 +1,12 @@
 #include "enemy/nodes/DamagePlayerNode.h"
 
+#include "core/Sounds.h"
 #include "core/injection/Injector.h"
 #include "enemy/EnemyController.h"
 #include "enemy/nodes/NodeUnheard.h"
 #include "flow/GameView.h"
 #include "flow/config/GameConfig.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/math/Vector3.h"
 #include "platform/time/Time.h"
 #include "ui/HealthBarPlayer.h"
@@ -29,6 +31,7 @@ void DamagePlayerNode::Enter(Platform::Animator& controller, const Platform::Ani
   const Platform::Vector3 muzzle = _enemyController->View().BulletSpawnPosition();
   const Platform::Vector2 target = _enemyController->LastSeePlayerPosition();
   _gameManager->CreateBullet(muzzle, target);
+  Platform::Audio::Play(Core::Sounds::kShot, 0.8f);
   // The bullet's own flight time: the same distance at the muzzle's height, at the same speed.
   const float speed = _gameConfig->GetValue(Config::GameParam::BulletSpeed, 5);
   _endTime += Platform::Vector3::Distance(muzzle, {target.x, muzzle.y, target.y}) / speed;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "core/Sounds.h"
 #include "flow/states/GamePlayState.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "services/GameplayAnalytics.h"
@@ -25,6 +27,10 @@ void GameLoadState::Initialize() {
     model->Level = 1;
   }
   _context->Install(model);
+  // The sound setting is known from here on: the music starts (the same loop goes on from level to
+  // level), heard only when the player has the sound on.
+  Platform::Audio::SetMuted(!model->Sound);
+  Platform::Audio::PlayMusic(Core::Sounds::kMusic, Core::Sounds::kMusicVolume);
   CustomAnalytics::GameplayAnalytics& analytics = CustomAnalytics::GameplayAnalytics::Instance();
   analytics.currentLevelId = model->Level;
   analytics.currentLoopId = model->World;

@@ -1,5 +1,6 @@
 #include "flow/states/GamePlayState.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -7,6 +8,8 @@
 #include "effects/CameraFollower.h"
 #include "enemy/EnemyView.h"
 #include "flow/states/GameUnloadState.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/time/Time.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
@@ -25,11 +28,40 @@
 
 namespace Game::States {
 
+namespace {
+// The level's floor seen from above: every box collider of the "Floor" layer in the level's
+// scene (world X and Z). False for a level without one.
+bool FloorBounds(const LevelView& level, Platform::Vector2& min, Platform::Vector2& max) {
+  const int floor = Platform::LayerMask::NameToLayer("Floor");
+  bool found = false;
+  for (Platform::BoxCollider* box : Platform::FindAll<Platform::BoxCollider>()) {
+    if (box->sceneObject().layer() != floor || &box->sceneObject().scene() != &level.sceneObject().scene()) continue;
+    for (float sx : {-0.5f, 0.5f})
+      for (float sz : {-0.5f, 0.5f}) {
+        const Platform::Vector3 corner =
+            box->transform().TransformPoint(box->center() + Platform::Vector3(box->size().x * sx, 0, box->size().z * sz));
+        if (!found) min = max = {corner.x, corner.z};
+        min = {std::min(min.x, corner.x), std::min(min.y, corner.z)};
+        max = {std::max(max.x, corner.x), std::max(max.y, corner.z)};
+        found = true;
+      }
+  }
+  return found;
+}
+}  // namespace
+
 void GamePlayState::Initialize() {
+  _deathNoticed = false;
   _gameManager->UnitKilled += Core::HandlerOf<AnimationUnitView*>::Of<&GamePlayState::OnUnitKilled>(this);
   _gameManager->CreatePlayer();
-  if (_gameView->CameraFollower)
+  if (_gameView->CameraFollower) {
+    Platform::Vector2 min, max;
+    if (FloorBounds(*_levelView, min, max))
+      _gameView->CameraFollower->SetBounds(min, max);
+    else
+      _gameView->CameraFollower->ClearBounds();
     _gameView->CameraFollower->SetTarget(&_gameManager->Player()->View().sceneObject());
+  }
   for (const auto& enemy : _levelView->Enemies)
     if (enemy) _gameManager->CreateEnemy(*enemy);
   _timer->ONE_SECOND_TICK += Core::Handler::Of<&GamePlayState::TimerOnONE_SECOND_TICK>(this);
@@ -81,6 +113,12 @@ bool GamePlayState::IsPlayerDied() const { return _gameManager->Player() && _gam
 
 void GamePlayState::TimerOnONE_SECOND_TICK() {
   const bool died = IsPlayerDied();
+  // The player's fall plays out before the lose card: it comes a whole second after the death is
+  // first noticed.
+  if (died && !_deathNoticed) {
+    _deathNoticed = true;
+    return;
+  }
   if (!died) {
     const LiftView& lift = *_levelView->Lift;
     const float distance = Platform::Vector2::Distance(_gameManager->Player()->Position(), lift.Position());
@@ -91,6 +129,7 @@ void GamePlayState::TimerOnONE_SECOND_TICK() {
   if (!died) {
     _gameManager->Player()->StayInIdle();
     _levelView->CloseLiftDoor();
+    UI::GameHud::instance->ShowStageClear(_gameModel->LevelProgress + 1 >= _gameModel->TotalLevels);
   }
   if (_gameModel->Health < 1) {
     UI::GameHud::instance->ShowLoseScreen();

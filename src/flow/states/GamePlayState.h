@@ -73,6 +73,7 @@ class GamePlayState : public GameState {
   std::shared_ptr<GameModel> _gameModel;
   std::vector<std::shared_ptr<Core::UI::Mediator<>>> _mediators;
   std::shared_ptr<UI::GameTransitionMediator> _gameTransitionMediator;
+  bool _deathNoticed = false;
 };
 
 }  // namespace Game::States

@@ -53,10 +53,16 @@ std::shared_ptr<Texture> Make(const std::string& name) {
   if (name == "cone") {
     return Paint("cone", 64, 128, [](float u, float v) {
       // v is the distance from the apex; u runs across the fan (the projection keeps 0.5 central).
-      float along = 1.0f - 0.75f * v;
-      float rim = 1.0f - Smooth(0.92f, 1.0f, v);
-      float side = 1.0f - 0.25f * std::fabs(u - 0.5f) * 2.0f;
-      return Color(1, 1, 1, std::clamp(along * rim * side, 0.0f, 1.0f));
+      float along = 1.0f - 0.55f * v;
+      float rim = 1.0f - Smooth(0.95f, 1.0f, v);
+      float across = std::fabs(u - 0.5f) * 2.0f;
+      float side = 1.0f - 0.25f * across;
+      // A bright band just inside the far rim and along both sides, so that the fan's edge reads
+      // against a light floor where its fill fades out.
+      float rimBand = Smooth(0.86f, 0.9f, v) * rim;
+      float sideBand = Smooth(0.88f, 0.95f, across / std::max(v, 0.02f)) * Smooth(0.05f, 0.15f, v);
+      float fill = along * rim * side;
+      return Color(1, 1, 1, std::clamp(std::max(fill, 0.95f * std::max(rimBand, sideBand)), 0.0f, 1.0f));
     });
   }
   if (name == "footprint") {

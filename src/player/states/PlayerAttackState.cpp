@@ -15,7 +15,16 @@ namespace Game::Player::States {
 
 void PlayerAttackState::Initialize() {
   _timer->POST_TICK += Core::Handler::Of<&PlayerAttackState::TimerOnPOST_TICK>(this);
-  _endTime = Platform::Time::time() + _config->GetValue(Config::GameParam::PlayerAttackDuration, 1);
+  _startTime = Platform::Time::time();
+  _endTime = _startTime + _config->GetValue(Config::GameParam::PlayerAttackDuration, 1);
+  _lungeFrom = _lungeTo = _playerController->View().transform().position();
+  if (_enemy) {
+    const Platform::Vector3 victim = _enemy->View().transform().position();
+    Platform::Vector3 way = victim - _lungeFrom;
+    way.y = 0;
+    const float distance = way.Magnitude();
+    if (distance > kReach) _lungeTo = _lungeFrom + way * ((distance - kReach) / distance);
+  }
 }
 
 void PlayerAttackState::Dispose() {
@@ -34,6 +43,13 @@ void PlayerAttackState::TimerOnPOST_TICK() {
   const float limit = _playerController->RotationSpeed();
   const float turn = Platform::Mathf::Clamp(Platform::Mathf::DeltaAngle(view.Rotation(), target), -limit, limit);
   view.SetRotation(view.Rotation() + turn);
+
+  if (_enemy && _lungeTo != _lungeFrom) {
+    const float t = Platform::Mathf::Clamp01((Platform::Time::time() - _startTime) / kLungeSeconds);
+    // Fast out, settling into reach.
+    const float eased = 1 - (1 - t) * (1 - t);
+    view.transform().SetPosition(_lungeFrom + (_lungeTo - _lungeFrom) * eased);
+  }
 
   // The zoom marks a kill: the opening strike, which has no victim, leaves the level at full speed.
   if (_enemy && Camera::CameraEffect::instance) Camera::CameraEffect::instance->KillEffect();

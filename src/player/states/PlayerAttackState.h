@@ -5,6 +5,7 @@
 #include "core/Timer.h"
 #include "core/injection/Inject.h"
 #include "flow/config/GameConfig.h"
+#include "platform/math/Vector3.h"
 #include "player/PlayerController.h"
 #include "player/states/PlayerState.h"
 #include "units/GameManager.h"
@@ -13,7 +14,8 @@ namespace Game::Player::States {
 
 // One strike, made fresh for each: every POST_TICK the player turns toward the victim and, when
 // there is one, keeps the kill zoom going; once PlayerAttackDuration of game time has passed the enemy dies if he is
-// still attackable, and the player is live again.
+// still attackable, and the player is live again. In the strike's first kLungeSeconds he lunges
+// from where he struck to within kReach of the victim, so that the blade visibly lands.
 class PlayerAttackState : public PlayerState {
  public:
   template <class Self>
@@ -35,6 +37,9 @@ class PlayerAttackState : public PlayerState {
   IEnemyController* enemy() const { return _enemy.get(); }
   float endTime() const { return _endTime; }
 
+  static constexpr float kLungeSeconds = 0.18f;
+  static constexpr float kReach = 0.9f;
+
  private:
   Core::Timer* _timer = nullptr;
   Config::GameConfig* _config = nullptr;
@@ -42,6 +47,9 @@ class PlayerAttackState : public PlayerState {
   GameManager* _gameManager = nullptr;
   std::shared_ptr<IEnemyController> _enemy;
   float _endTime = 0;
+  float _startTime = 0;
+  Platform::Vector3 _lungeFrom;
+  Platform::Vector3 _lungeTo;
 };
 
 }  // namespace Game::Player::States

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "core/Sounds.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/math/Mathf.h"
 #include "platform/time/Time.h"
 #include "player/Joystick.h"
@@ -16,6 +18,9 @@
 namespace Game::Player::States {
 
 namespace {
+
+// Floor covered between two footstep sounds: a running stride.
+constexpr float kStride = 1.4f;
 
 bool InGameMenuShown() {
   const auto& hud = UI::GameHud::instance;
@@ -82,6 +87,11 @@ void PlayerLiveState::TimerOnTICK() {
   // of 5.5 a 20 % card would more than double it and carry him through walls.)
   const float s = (1 - turnPenalty) * length * (speed + _initialSpeed / 100 * SpeedBonusPercent());
   transform.SetPosition(transform.position() + transform.forward().Normalized() * (s * deltaTime));
+  _stepDistance += s * deltaTime;
+  if (_stepDistance >= kStride) {
+    _stepDistance -= kStride;
+    Platform::Audio::Play(Core::Sounds::kFootstep, 0.5f);
+  }
 
   CheckAttack();
 }

@@ -50,6 +50,8 @@ class PlayerLiveState : public PlayerState {
   Platform::Ref<Joystick> _joystick;
   Platform::Ref<Platform::Transform> _transform;
   bool _init = false;
+  // Floor walked since the last footstep sound.
+  float _stepDistance = 0;
 };
 
 }  // namespace Game::Player::States
