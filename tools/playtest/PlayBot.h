@@ -106,6 +106,7 @@ class PlayBot {
   Pose Predict(const Guard& guard, float ahead, float& spread) const;
   bool Seen(const Guard& guard, Platform::Vector2 at, float ahead) const;
   bool Danger(Platform::Vector2 at, float ahead, const Guard* ignore) const;
+  bool SeenByRays(const Guard& guard, Platform::Vector2 at, float ahead) const;
   // Whether a guard whose round is not known yet could see `at` by turning.
   bool Unsure(const Guard& guard, Platform::Vector2 at, float ahead) const;
   float FirstDanger(const std::vector<Platform::Vector2>& route, float speed, float standAfter, const Guard* target,
@@ -133,8 +134,11 @@ class PlayBot {
   float _watchUntil = 0;
   float _speed = 1;
   float _reach = 2.5f;
+  float _strikeSeconds = 0.6f;
+  float _lungeReach = 0.9f;
   float _playerRadius = 0.35f;
   int _wallMask = 0;
+  int _sightMask = 0;  // what stops a guard's sight: walls and bodies
   Platform::Vector2 _lastAt;
   float _lastAtTime = -1;
   float _waitCashUntil = 0;
