@@ -55,6 +55,7 @@ constexpr std::size_t kHistoryLimit = 600;
 // Kept between the player's edge and a seeing ray.
 constexpr float kSightMargin = 0.35f;
 constexpr float kCornerReach = 0.35f;
+constexpr float kRoundJitter = 0.1f;
 
 Vector2 Floor(const Vector3& v) { return {v.x, v.z}; }
 float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
@@ -271,6 +272,15 @@ PlayBot::Pose PlayBot::Predict(const Guard& guard, float ahead, float& spread) c
 }
 
 bool PlayBot::Seen(const Guard& guard, Vector2 at, float ahead) const {
+  // A round seen to repeat still comes round a little early or late (a turn at the end of a
+  // patrol sweeps far at the cone's tip): he is looked for a moment either side as well.
+  if (guard.phase >= 0 && ahead > 0)
+    for (float jitter : {-kRoundJitter, kRoundJitter})
+      if (SeenAt(guard, at, std::max(0.0f, ahead + jitter))) return true;
+  return SeenAt(guard, at, ahead);
+}
+
+bool PlayBot::SeenAt(const Guard& guard, Vector2 at, float ahead) const {
   float spread = 0;
   const Pose pose = Predict(guard, ahead, spread);
   const Vector2 toward = at - pose.at;

@@ -105,6 +105,7 @@ class PlayBot {
   void FindPhases();
   Pose Predict(const Guard& guard, float ahead, float& spread) const;
   bool Seen(const Guard& guard, Platform::Vector2 at, float ahead) const;
+  bool SeenAt(const Guard& guard, Platform::Vector2 at, float ahead) const;
   bool Danger(Platform::Vector2 at, float ahead, const Guard* ignore) const;
   bool SeenByRays(const Guard& guard, Platform::Vector2 at, float ahead) const;
   // Whether a guard whose round is not known yet could see `at` by turning.
