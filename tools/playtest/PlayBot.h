@@ -49,11 +49,13 @@ struct BotOptions {
 // pointer only (taps on the menus, a floating stick dragged and released on the simulated clock).
 // It plans from what the screen shows: the floor it can walk (the level's navigation mesh), every
 // guard's vision cone (drawn even while the guard himself is hidden, so its apex and heading tell
-// where he stands and looks), the walls that cut cones short, the lift, the cash in flight and the
-// HUD. Patrols and routines are predicted from the cones it has watched: a guard's next seconds are
-// what followed the moment of his past that looks most like his last two seconds; one not yet seen
-// to repeat is extrapolated from his last motion. The configuration's Speed and PlayerAttackRadius
-// are read as a player learns them; his own speed is measured as he walks.
+// where he stands and looks), the walls and bodies that cut cones short, the lift, the cash in
+// flight and the HUD. A strike is planned where its lunge leaves him for the blow, out of every
+// other guard's seeing rays. Patrols and routines are predicted from the cones it has watched: a
+// guard's next seconds are what followed the moment of his past that looks most like his last two
+// seconds; one not yet seen to repeat is extrapolated from his last motion. The configuration's
+// Speed, PlayerAttackRadius and PlayerAttackDuration and the strike's lunge are read as a player
+// learns them; his own speed is measured as he walks.
 class PlayBot {
  public:
   explicit PlayBot(Platform::HeadlessRunner& runner, BotOptions options = {});
