@@ -70,8 +70,10 @@ const std::vector<LevelRun>& Runs() {
       {4, "routine turners",
        {Walk({{4, -2.5f}}), WaitFor("Gate Turner", Facing(270)), Strike("Gate Turner"), Walk({{0, 5}, {-4, 7}}),
         WaitFor("Lift Turner", Facing(270)), Walk({{-4, 9.5f}, {-1, 11}, {-1.5f, 15}})}},
+      // The first pair is passed on its east side, not struck: a strike lunges the player to within
+      // 0.9 of his victim, where the partner sees him the moment the victim falls.
       {5, "pairs covering each other",
-       {Walk({{3.3f, -4}, {3.3f, -2}}), Strike("South East"), Walk({{2, 0}, {0, 3.5f}, {-4.5f, 8.5f}}), Strike("Lift West"),
+       {Walk({{3.3f, -4}, {4.5f, -3}, {4.5f, 0}, {2.5f, 0.5f}, {0, 3.5f}, {-4.5f, 8.5f}}), Strike("Lift West"),
         Walk({{-3, 12.5f}, {-1, 14.5f}})}},
       {6, "snipers",
        {Walk({{4.2f, -7}, {4.2f, 2}, {5.5f, 7}, {-2, 7.2f}, {-5.5f, 7.5f}, {-5.5f, 9.8f}, {4, 9.8f}})}},
@@ -88,7 +90,7 @@ const std::vector<LevelRun>& Runs() {
         }),
         Walk({{-5, 12}, {-5, 16}, {-3.5f, 17}, {-3.5f, 22}, {-5, 25}})}},
       {10, "all of it",
-       {Walk({{3.3f, -4}, {3.3f, -2}}), Strike("South East"), Walk({{2, 0}, {0, 3.5f}}),
+       {Walk({{3.3f, -4}, {4.5f, -3}, {4.5f, 0}, {2.5f, 0.5f}, {0, 3.5f}}),
         WaitFor("Middle Patrol", [](const EnemyView& g) { return Facing(90)(g) && g.Position().x > 2; }),
         Walk({{-6.5f, 13}, {-6.5f, 15.5f}, {-2, 18}, {0.5f, 21}, {-0.5f, 22.8f}, {-4.5f, 23.5f}}), Strike("Door West"),
         Walk({{-3, 28}})}},

@@ -129,7 +129,8 @@ void GamePlayState::TimerOnONE_SECOND_TICK() {
   if (!died) {
     _gameManager->Player()->StayInIdle();
     _levelView->CloseLiftDoor();
-    UI::GameHud::instance->ShowStageClear(_gameModel->LevelProgress + 1 >= _gameModel->TotalLevels);
+    UI::GameHud::instance->ShowStageClear(Utilities::MathUtil::AddSaturated(_gameModel->LevelProgress, 1) >=
+                                          _gameModel->TotalLevels);
   }
   if (_gameModel->Health < 1) {
     UI::GameHud::instance->ShowLoseScreen();
