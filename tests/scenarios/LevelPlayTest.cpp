@@ -6,6 +6,7 @@
 #include <iterator>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -219,12 +220,7 @@ TEST_F(LevelPlayTest, AtTheLiftTheLevelIsWonSavedAndTheNextLevelLoads) {
 TEST_F(LevelPlayTest, WinningTheLastLevelWrapsToTheFirstAndTheTenthStageStartsTheNextContract) {
   // The shipped levels in a build that ends with the second, whose way to the lift is open.
   TestSupport::TempAssets twoLevels;
-  std::filesystem::copy("assets", twoLevels.root(), std::filesystem::copy_options::recursive |
-                                                        std::filesystem::copy_options::overwrite_existing);
-  std::string error;
-  Platform::Json build = *Platform::ParseJson("build.json", *Platform::ReadTextFile("assets/build.json", error), error);
-  build["scenes"] = Platform::Json::array({build["scenes"][0], build["scenes"][1], build["scenes"][2]});
-  twoLevels.Write("build.json", build.dump());
+  twoLevels.CopyShippedAssetsEndingAtLevel(2);
   Store(R"({"MaxHealth":3,"Health":3,"World":0,"LevelProgress":9,"Level":2,"TotalLevels":10,"Cash":4,"Progress":2})");
   game = std::make_unique<TestSupport::GameRun>(data.root(), twoLevels.root());
   game->Open();
@@ -302,20 +298,25 @@ TEST_F(LevelPlayTest, BothHealthBarsShowTheLevelStartsRefillNotTheStoredHealth) 
 TEST_F(LevelPlayTest, ADeathWhileTheLevelOpensShowsTheLoseScreenAndKeepsTheRecordAsStored) {
   TestSupport::TempAssets assets;
   std::filesystem::copy("assets", assets.root(), std::filesystem::copy_options::recursive);
-  std::ifstream in(assets.root() + "/levels/level01.tmj");
-  std::string level((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // The map's origin is (-8, 14), 32 pixels a metre: world (-4, 10) is pixel (128, 128), and
-  // world (0, -4) pixel (256, 576).
-  const std::string standing = "\"name\": \"Standing Guard\",\n     \"type\": \"guard\",\n     \"point\": true,\n"
-                               "     \"x\": 128,\n     \"y\": 128,\n     \"width\": 0,\n     \"height\": 0,\n"
-                               "     \"rotation\": 270,";
-  const std::size_t at = level.find(standing);
-  ASSERT_NE(at, std::string::npos) << "the first level's standing guard has moved; update the test";
-  level.replace(at, standing.size(),
-                "\"name\": \"Standing Guard\",\n     \"type\": \"guard\",\n     \"point\": true,\n"
-                "     \"x\": 256,\n     \"y\": 576,\n     \"width\": 0,\n     \"height\": 0,\n"
-                "     \"rotation\": 180,");
-  assets.Write("levels/level01.tmj", level);
+  std::string error;
+  std::optional<Platform::Json> level =
+      Platform::ParseJson("level01.tmj", Platform::ReadTextFile(assets.root() + "/levels/level01.tmj", error).value_or(""),
+                          error);
+  ASSERT_TRUE(level) << error;
+  bool moved = false;
+  for (Platform::Json& layer : (*level)["layers"]) {
+    if (!layer.contains("objects")) continue;
+    for (Platform::Json& thing : layer["objects"])
+      if (thing.value("name", "") == "Standing Guard") {
+        // From (-4, 10) facing west to (0, -4), two metres in front of the start, facing it.
+        thing["x"] = 256;
+        thing["y"] = 576;
+        thing["rotation"] = 180;
+        moved = true;
+      }
+  }
+  ASSERT_TRUE(moved) << "the first level's standing guard has been renamed; update the test";
+  assets.Write("levels/level01.tmj", level->dump());
   // A slow opening, so that the once-a-second end check comes while it still runs.
   std::ifstream configIn(assets.root() + "/resources/config.json");
   std::string config((std::istreambuf_iterator<char>(configIn)), std::istreambuf_iterator<char>());

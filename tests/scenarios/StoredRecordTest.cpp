@@ -60,6 +60,7 @@ const Vector2 kStickUp{540, 800};
 // Records as they are stored, read back and played from, on the real game scene and levels.
 class StoredRecordTest : public ::testing::Test {
  protected:
+  StoredRecordTest() { twoLevels.CopyShippedAssetsEndingAtLevel(2); }
   ~StoredRecordTest() override { g_renamedStores = nullptr; }
 
   void Store(const std::string& record) { TestSupport::GameRun::StoreRecord(data.root(), record); }
@@ -88,8 +89,8 @@ class StoredRecordTest : public ::testing::Test {
   }
 
   // From the start of the game to the level being played; the bonus choices are had in advance.
-  void StartLevel() {
-    game = std::make_unique<TestSupport::GameRun>(data.root());
+  void StartLevel(const std::string& assetsRoot = "assets") {
+    game = std::make_unique<TestSupport::GameRun>(data.root(), assetsRoot);
     game->Open();
     game->runner->Step();
     game->SkipBonusChoices();
@@ -118,6 +119,9 @@ class StoredRecordTest : public ::testing::Test {
   }
 
   TestSupport::TempAssets data;
+  // A build that ends with the second level, whose way to the lift is open: winning it wins the
+  // build's last level. Declared before the game, which must go first.
+  TestSupport::TempAssets twoLevels;
   std::unique_ptr<TestSupport::GameRun> game;
 };
 
@@ -127,7 +131,7 @@ TEST_F(StoredRecordTest, EverySaveStoresTheWholeRecordNeverAHalfDoneOne) {
         R"("Progress":0,"Hide":false,"Sound":false,"Vibro":false})");
   std::vector<std::string> renamed;
   g_renamedStores = &renamed;
-  StartLevel();
+  StartLevel(twoLevels.root());
   WinTheLevel();
   g_renamedStores = nullptr;
 
@@ -187,7 +191,7 @@ TEST_F(StoredRecordTest, ADamagedRecordIsKeptAsideAndPlayedOnWithWhatThePlayerEa
 TEST_F(StoredRecordTest, CountsAtTheEndOfTheirRangeAreHeldThereNotWrapped) {
   Store(R"({"MaxHealth":3,"Health":3,"World":2147483647,"LevelProgress":2147483647,"Level":2,"TotalLevels":10,)"
         R"("Cash":2147483647,"Progress":2147483647})");
-  StartLevel();
+  StartLevel(twoLevels.root());
   EXPECT_EQ(Label("HUD/Game Menu/Top/Contract"), "CONTRACT 2147483647");
   EXPECT_EQ(Label("HUD/Game Menu/Top/Stage"), "STAGE 2147483647");
   WinTheLevel();

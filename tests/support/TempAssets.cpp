@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 
 #include <gtest/gtest.h>
+
+#include "platform/content/JsonFile.h"
 
 namespace TestSupport {
 
@@ -29,6 +32,21 @@ void TempAssets::Write(const std::string& relativePath, const std::string& text)
   std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary);
   out << text;
+}
+
+void TempAssets::CopyShippedAssetsEndingAtLevel(int lastLevel) const {
+  std::filesystem::copy("assets", _root,
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  std::string error;
+  const std::optional<std::string> text = Platform::ReadTextFile("assets/build.json", error);
+  ASSERT_TRUE(text) << error;
+  std::optional<Platform::Json> build = Platform::ParseJson("build.json", *text, error);
+  ASSERT_TRUE(build) << error;
+  // The game scene comes first, then the levels in order.
+  Platform::Json scenes = Platform::Json::array();
+  for (int i = 0; i <= lastLevel; ++i) scenes.push_back((*build)["scenes"].at(static_cast<std::size_t>(i)));
+  (*build)["scenes"] = scenes;
+  Write("build.json", build->dump());
 }
 
 }  // namespace TestSupport
