@@ -33,7 +33,10 @@ float Depth(const Platform::Vector3& offset, const Platform::Vector3& forward) {
 float CameraFollower::FieldOfViewFor(float aspect) const {
   const Platform::Vector3 forward = _camera ? _camera->transform().forward() : transform().forward();
   const float depth = Depth(_difference, forward);
-  return 2 * std::atan(unitsAcross / (2 * depth * std::max(aspect, 0.01f))) * Platform::Mathf::kRad2Deg;
+  // Wider than a 9:16 portrait (a landscape window) the view keeps that portrait's height and
+  // shows more to the sides, instead of zooming in until the width fits.
+  const float fitted = std::clamp(aspect, 0.01f, kWidestFitted);
+  return 2 * std::atan(unitsAcross / (2 * depth * fitted)) * Platform::Mathf::kRad2Deg;
 }
 
 // Seen from the side: the camera stands `height` over the player's floor and `back` behind him,
@@ -76,7 +79,7 @@ void CameraFollower::Frame() {
 
 Platform::Vector3 CameraFollower::HeldInBounds(Platform::Vector3 player) const {
   if (!_hasBounds) return player;
-  const float half = unitsAcross * 0.5f;
+  const float half = unitsAcross * 0.5f * std::max(1.0f, _framedAspect / kWidestFitted);
   const float left = _boundsMin.x - boundsMargin + half;
   const float right = _boundsMax.x + boundsMargin - half;
   player.x = left <= right ? std::clamp(player.x, left, right) : (_boundsMin.x + _boundsMax.x) * 0.5f;

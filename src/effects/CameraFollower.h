@@ -58,8 +58,10 @@ class CameraFollower : public Platform::Behaviour {
   // Bounds of the random offsets, in tenths of a unit.
   Platform::Vector2 minMaxX = {-1, 1};
   Platform::Vector2 minMaxY = {-1, 1};
-  // Floor units across the screen at the player's row.
+  // Floor units across the screen at the player's row (across a 9:16 portrait's width on wider
+  // screens).
   float unitsAcross = 12;
+  static constexpr float kWidestFitted = 9.0f / 16.0f;
   // How far past the level's floor the screen's edge may reach.
   float boundsMargin = 1.5f;
 

@@ -80,7 +80,12 @@ void GameHud::ShowWinScreen() { SetActive(_winScreen, true); }
 void GameHud::ShowStageClear(bool lastStage) {
   const int cashEarned = HasModel() ? std::max(Model().Cash - _levelStartCash, 0) : 0;
   if (_winTitle) _winTitle->SetText(lastStage ? "CONTRACT COMPLETE" : "STAGE CLEAR");
-  if (_winSubtitle) _winSubtitle->SetText("+" + std::to_string(cashEarned) + " CASH");
+  // Appended piece by piece: GCC 12 takes a literal plus a temporary string for an overlapping copy
+  // when optimising.
+  std::string earned = "+";
+  earned += std::to_string(cashEarned);
+  earned += " CASH";
+  if (_winSubtitle) _winSubtitle->SetText(earned);
   if (_winScreenCloseButton) _winScreenCloseButton->sceneObject().SetActive(false);
   Platform::Audio::Play(Core::Sounds::kWin);
   ShowWinScreen();

@@ -184,6 +184,7 @@ TEST_F(GuardsTest, APatrolThatSeesTheWalkingPlayerAlertsThenShootsAtHisInterval)
   const float threeHits = Platform::Time::time() - seen;
   EXPECT_NEAR(threeHits, guard->alertDelay + 2 * guard->attackSpeed, 0.05f);
   EXPECT_GT(threeHits, 1.5f) << "a full health bar lasts a moment of standing still";
+  RecordProperty("secondsToThreeHits", std::to_string(threeHits));
   EXPECT_TRUE(guard->seePlayer());
   EXPECT_TRUE(guard->agent()->isStopped());
   EXPECT_FALSE(Manager().Player()->IsDied());
@@ -205,6 +206,8 @@ TEST_F(GuardsTest, APlayerWhoRunsAtOnceWhenSpottedEscapesWithAHitOrTwo) {
                         5));
   EXPECT_LE(40 - Model().Health, 2) << "out of the cone after " << outOfSight << " s";
   EXPECT_LT(outOfSight, 1.5f);
+  RecordProperty("secondsToOutOfSight", std::to_string(outOfSight));
+  RecordProperty("hitsTaken", 40 - Model().Health);
 }
 
 TEST_F(GuardsTest, AGuardWhoLosesSightSearchesTheLastSightingThenGoesBackToHisPatrol) {

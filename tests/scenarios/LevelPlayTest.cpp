@@ -192,6 +192,11 @@ TEST_F(LevelPlayTest, AtTheLiftTheLevelIsWonSavedAndTheNextLevelLoads) {
   ASSERT_TRUE(StepUntil([&] { return liftAnimator.GetCurrentStateInfo(0).IsName("CloseDoorsAndClimb"); }, 1.01f));
   EXPECT_LE(Platform::Time::TickCount() - reachedAt, 1000);
   EXPECT_NE(reachedAt / 1000, Platform::Time::TickCount() / 1000) << "at a second boundary";
+  // The stage-clear moment, with no cash picked up in this level and nothing to tap.
+  EXPECT_TRUE(Shown("HUD/Win Screen"));
+  EXPECT_FALSE(Shown("HUD/Win Screen/Card/Close"));
+  EXPECT_EQ(Find("HUD/Win Screen/Card/Title").GetComponent<Platform::Text>()->text(), "STAGE CLEAR");
+  EXPECT_EQ(Find("HUD/Win Screen/Card/Subtitle").GetComponent<Platform::Text>()->text(), "+0 CASH");
   // The stick moves him no more.
   const Vector2 atLift = Player().Position();
   game->runner->SetPointer(true, kThumb);
@@ -230,6 +235,9 @@ TEST_F(LevelPlayTest, WinningTheLastLevelWrapsToTheFirstAndTheTenthStageStartsTh
   EXPECT_EQ(Platform::SceneManager::GetSceneAt(1).buildIndex(), 2);
   Platform::Ref<Game::LevelView> last = Game::LevelView::instance;
   WalkToTheLift();
+  ASSERT_TRUE(StepUntil([&] { return Shown("HUD/Win Screen"); }, 1.01f));
+  EXPECT_EQ(Find("HUD/Win Screen/Card/Title").GetComponent<Platform::Text>()->text(), "CONTRACT COMPLETE")
+      << "the contract's last stage";
   ASSERT_TRUE(StepUntil([&] { return !last && In<Game::States::GamePlayState>() && Game::LevelView::instance; }, 10));
   EXPECT_EQ(Platform::SceneManager::GetSceneAt(1).buildIndex(), 1);
   // Progress 3 after the win is more than 1, so the HUD's end of the level stores 0.

@@ -46,8 +46,9 @@ class PlayedLevel : public ::testing::Test {
     ASSERT_TRUE(StepUntil([&] { return Playing() && !Game::UI::GameHud::instance->sceneObject().scene().Find("Transition")->activeSelf(); }, 10));
     game->Tap(kStart);
     ASSERT_TRUE(Game::UI::GameHud::instance->gameMenu->activeSelf());
-    // Past the effects' warm-up, whose throw-away copies would be counted with the level's own.
-    ASSERT_TRUE(StepUntil([] { return Platform::Time::time() > Misc::FreezeFixes::kRagdollSeconds + 0.5f; }, 10));
+    // The game scene's warm-up copies of the effects live for its first seconds; the tests count
+    // effects once they are gone.
+    ASSERT_TRUE(StepUntil([] { return Platform::Time::time() > Misc::FreezeFixes::kRagdollSeconds + 0.1f; }, 10));
   }
 
   bool Playing() {

@@ -90,9 +90,22 @@ std::string Wav(int rate, const std::vector<int16_t>& samples) {
   std::string data(reinterpret_cast<const char*>(samples.data()), samples.size() * 2);
   auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
   auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-  return "RIFF" + u32(static_cast<uint32_t>(36 + data.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(1) +
-         u32(static_cast<uint32_t>(rate)) + u32(static_cast<uint32_t>(rate * 2)) + u16(2) + u16(16) + "data" +
-         u32(static_cast<uint32_t>(data.size())) + data;
+  // Appended piece by piece: GCC 12 takes a literal plus a temporary string for an overlapping copy
+  // when optimising.
+  std::string wav = "RIFF";
+  wav += u32(static_cast<uint32_t>(36 + data.size()));
+  wav += "WAVEfmt ";
+  wav += u32(16);
+  wav += u16(1);  // PCM
+  wav += u16(1);  // mono
+  wav += u32(static_cast<uint32_t>(rate));
+  wav += u32(static_cast<uint32_t>(rate * 2));
+  wav += u16(2);
+  wav += u16(16);
+  wav += "data";
+  wav += u32(static_cast<uint32_t>(data.size()));
+  wav += data;
+  return wav;
 }
 
 TEST(AudioSystem, PlaysTheSoundsFolderByNameOnceUnmutedAndRefusesABrokenFileByName) {
