@@ -6,7 +6,7 @@
 namespace Game {
 
 // The lift's label, on the object of a world text: half a second after the level starts it shows
-// the floor the lift leads to, "^" and the next level's number.
+// the floor the lift leads to: the next level's number, beside the sign's up arrow.
 class NextFloor : public Platform::Behaviour {
  protected:
   void OnStart() override;

@@ -3,6 +3,7 @@
 #include <string>
 #include <tuple>
 
+#include "platform/scene/SceneManager.h"
 #include "playtest/PlayBot.h"
 #include "support/GameRun.h"
 #include "support/TempAssets.h"
@@ -51,6 +52,32 @@ TEST(PlayBotRepeatTest, APlayRepeatsExactlyWithItsSeed) {
   EXPECT_EQ(again.kills, first.kills);
   EXPECT_EQ(again.cash, first.cash);
 }
+
+// Every level of the build, each from a record that opens it, with one seed: a designer who breaks
+// a level's winnability (a cone over the only way, a guard who cannot be come at unseen) hears of
+// it here. The table is the build's list; a level added to the build is added to it.
+constexpr int kBuildLevels = 10;
+class EveryLevelTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryLevelTest, TheBotWinsTheLevelWithinNinetySeconds) {
+  const int level = GetParam();
+  TestSupport::TempAssets data;
+  TestSupport::GameRun::StoreRecord(data.root(), R"({"MaxHealth":3,"Health":3,"World":0,"LevelProgress":)" +
+                                                     std::to_string(level - 1) + R"(,"Level":)" +
+                                                     std::to_string(level) + R"(,"TotalLevels":10,"Cash":0})");
+  TestSupport::GameRun game(data.root(), "assets", 4);
+  game.Open();
+  ASSERT_EQ(Platform::SceneManager::sceneCountInBuildSettings() - 1, kBuildLevels) << "the build's levels are the table's";
+  Tools::PlayBot bot(*game.runner);
+  const Tools::LevelResult result = bot.PlayLevel();
+  EXPECT_EQ(result.level, level);
+  ASSERT_TRUE(result.won) << result.note << " after " << result.seconds << " s, " << result.kills << " killed, "
+                          << result.hits << " hits";
+  EXPECT_LT(result.seconds, 90);
+}
+
+INSTANTIATE_TEST_SUITE_P(Build, EveryLevelTest, ::testing::Range(1, kBuildLevels + 1),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, PlayBotTest,
                          ::testing::Combine(::testing::Values(1, 2), ::testing::Values(1, 2, 3)),

@@ -35,8 +35,9 @@ const char* kUsage =
     "collected, frames simulated per second. Exit status 0 when every level was won, 1 otherwise,\n"
     "2 on a bad option.\n"
     "The bot plays through the scripted pointer alone and plans from what the screen shows: the\n"
-    "floor, every guard's vision cone (drawn even while the guard is hidden), the walls, the lift,\n"
-    "the cash in flight and the HUD, with the configuration's Speed and PlayerAttackRadius.\n";
+    "floor, every guard's vision cone (drawn even while the guard is hidden, cut short by walls\n"
+    "and bodies), the lift, the cash in flight and the HUD, with the configuration's Speed,\n"
+    "PlayerAttackRadius and PlayerAttackDuration and the strike's lunge.\n";
 
 int Usage(const std::string& message) {
   std::fprintf(stderr, "bot: %s\n%s", message.c_str(), kUsage);

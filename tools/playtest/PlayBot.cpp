@@ -32,6 +32,7 @@
 #include "player/Joystick.h"
 #include "player/PlayerController.h"
 #include "player/PlayerView.h"
+#include "player/states/PlayerAttackState.h"
 #include "ui/BonusCore.h"
 #include "ui/BonusItem.h"
 #include "ui/GameHud.h"
@@ -54,6 +55,7 @@ constexpr std::size_t kHistoryLimit = 600;
 // Kept between the player's edge and a seeing ray.
 constexpr float kSightMargin = 0.35f;
 constexpr float kCornerReach = 0.35f;
+constexpr float kRoundJitter = 0.1f;
 
 Vector2 Floor(const Vector3& v) { return {v.x, v.z}; }
 float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
@@ -270,6 +272,15 @@ PlayBot::Pose PlayBot::Predict(const Guard& guard, float ahead, float& spread) c
 }
 
 bool PlayBot::Seen(const Guard& guard, Vector2 at, float ahead) const {
+  // A round seen to repeat still comes round a little early or late (a turn at the end of a
+  // patrol sweeps far at the cone's tip): he is looked for a moment either side as well.
+  if (guard.phase >= 0 && ahead > 0)
+    for (float jitter : {-kRoundJitter, kRoundJitter})
+      if (SeenAt(guard, at, std::max(0.0f, ahead + jitter))) return true;
+  return SeenAt(guard, at, ahead);
+}
+
+bool PlayBot::SeenAt(const Guard& guard, Vector2 at, float ahead) const {
   float spread = 0;
   const Pose pose = Predict(guard, ahead, spread);
   const Vector2 toward = at - pose.at;
@@ -283,11 +294,32 @@ bool PlayBot::Seen(const Guard& guard, Vector2 at, float ahead) const {
   if (along < -edge) return false;
   if (along > guard.length + edge) return false;
   if (side > std::max(along, 0.0f) * (slope + guessSlope) + edge) return false;
-  // Walls cut the cone short: seen only if one of the lines to his middle or his sides is clear.
+  // Walls and other guards' bodies cut the cone short, as its drawn edge shows: seen only if one
+  // of the lines to his middle or his sides is clear.
   const Vector3 from(pose.at.x, 0.08f, pose.at.y);
   const Vector2 across = Vector2(pose.forward.y, -pose.forward.x) * _playerRadius;
   for (const Vector2& point : {at, at + across, at - across})
-    if (!Platform::Physics::LineCast(from, Vector3(point.x, 0.08f, point.y), _wallMask)) return true;
+    if (!Platform::Physics::LineCast(from, Vector3(point.x, 0.08f, point.y), _sightMask)) return true;
+  return false;
+}
+
+// Through the strike he stands where the lunge left him: seen if one of the guard's seeing rays, as
+// his cone draws them (cut short by walls and bodies), passes through him.
+bool PlayBot::SeenByRays(const Guard& guard, Vector2 at, float ahead) const {
+  float spread = 0;
+  const Pose pose = Predict(guard, ahead, spread);
+  const Vector2 right(pose.forward.y, -pose.forward.x);
+  const float edge = _playerRadius + spread + 0.1f;
+  const Vector3 from(pose.at.x, 0.08f, pose.at.y);
+  for (float f : {-0.5f, -0.25f, 0.0f, 0.25f, 0.5f}) {
+    const Vector2 tip = pose.at + pose.forward * guard.length + right * (guard.halfWidth * f);
+    const Vector2 ray = tip - pose.at;
+    const float length = ray.Magnitude();
+    const float along = Platform::Mathf::Clamp(Dot(at - pose.at, ray) / length, 0.0f, length);
+    const Vector2 nearest = pose.at + ray * (along / length);
+    if (Vector2::Distance(nearest, at) > edge) continue;
+    if (!Platform::Physics::LineCast(from, Vector3(nearest.x, 0.08f, nearest.y), _sightMask)) return true;
+  }
   return false;
 }
 
@@ -337,10 +369,21 @@ float PlayBot::FirstDanger(const std::vector<Vector2>& route, float speed, float
     if (target && strikeEnds < 0) {
       float spread = 0;
       const Pose pose = Predict(*target, ahead, spread);
-      if (Vector2::Distance(at, GuardAt(*target, pose)) <= reach) strikeEnds = t + 0.8f;
+      const Vector2 victim = GuardAt(*target, pose);
+      const float distance = Vector2::Distance(at, victim);
+      if (distance <= reach) {
+        // Where the strike starts is passed through on the way in; then he lunges to his victim
+        // and stands there until the blow lands.
+        if (Danger(at, ahead, target)) return t;
+        strikeEnds = t + _strikeSeconds + 0.2f;
+        if (distance > _lungeReach) at = victim + (at - victim) * (_lungeReach / distance);
+      }
     }
     const bool struck = strikeEnds >= 0;
-    if (Danger(at, ahead, struck ? target : nullptr)) return t;
+    if (!struck && Danger(at, ahead, nullptr)) return t;
+    if (struck)
+      for (const Guard& guard : _guards)
+        if (guard.alive && &guard != target && SeenByRays(guard, at, ahead)) return t;
     // Striking, he stands still for a while: a guard near him who has not been seen to repeat
     // himself might turn or step his way, so no strike within such a guard's reach of sight.
     if (struck)
@@ -610,10 +653,14 @@ LevelResult PlayBot::PlayLevel() {
   auto& context = *Platform::FindFirst<Game::GameStartBehaviour>()->Context();
   auto& config = context.Get<Game::Config::GameConfig>();
   _reach = config.GetValue(Game::Config::GameParam::PlayerAttackRadius, 3);
+  _strikeSeconds = config.GetValue(Game::Config::GameParam::PlayerAttackDuration, 1);
+  // How close the strike's lunge takes him to his victim, as a player sees it on his first kill.
+  _lungeReach = Game::Player::States::PlayerAttackState::kReach;
   _speed = config.GetValue(Game::Config::GameParam::Speed, 1);
   if (BonusCore::instance) _speed *= 1 + BonusCore::instance->speedBonusPercent / 100;
   if (auto* capsule = level.Player->GetComponent<Platform::CapsuleCollider>()) _playerRadius = capsule->radius();
   _wallMask = Platform::LayerMask::GetMask({"Wall"});
+  _sightMask = Platform::LayerMask::GetMask({"Wall", "Enemy"});
   // Well past the knob's reach, whatever the canvas's scale: a full push.
   if (auto* stick = dynamic_cast<Game::Player::Joystick*>(hud.Joystick.Get()))
     _stickPixels = stick->maxRadius * 3;

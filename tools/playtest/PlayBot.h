@@ -49,11 +49,13 @@ struct BotOptions {
 // pointer only (taps on the menus, a floating stick dragged and released on the simulated clock).
 // It plans from what the screen shows: the floor it can walk (the level's navigation mesh), every
 // guard's vision cone (drawn even while the guard himself is hidden, so its apex and heading tell
-// where he stands and looks), the walls that cut cones short, the lift, the cash in flight and the
-// HUD. Patrols and routines are predicted from the cones it has watched: a guard's next seconds are
-// what followed the moment of his past that looks most like his last two seconds; one not yet seen
-// to repeat is extrapolated from his last motion. The configuration's Speed and PlayerAttackRadius
-// are read as a player learns them; his own speed is measured as he walks.
+// where he stands and looks), the walls and bodies that cut cones short, the lift, the cash in
+// flight and the HUD. A strike is planned where its lunge leaves him for the blow, out of every
+// other guard's seeing rays. Patrols and routines are predicted from the cones it has watched: a
+// guard's next seconds are what followed the moment of his past that looks most like his last two
+// seconds; one not yet seen to repeat is extrapolated from his last motion. The configuration's
+// Speed, PlayerAttackRadius and PlayerAttackDuration and the strike's lunge are read as a player
+// learns them; his own speed is measured as he walks.
 class PlayBot {
  public:
   explicit PlayBot(Platform::HeadlessRunner& runner, BotOptions options = {});
@@ -105,7 +107,9 @@ class PlayBot {
   void FindPhases();
   Pose Predict(const Guard& guard, float ahead, float& spread) const;
   bool Seen(const Guard& guard, Platform::Vector2 at, float ahead) const;
+  bool SeenAt(const Guard& guard, Platform::Vector2 at, float ahead) const;
   bool Danger(Platform::Vector2 at, float ahead, const Guard* ignore) const;
+  bool SeenByRays(const Guard& guard, Platform::Vector2 at, float ahead) const;
   // Whether a guard whose round is not known yet could see `at` by turning.
   bool Unsure(const Guard& guard, Platform::Vector2 at, float ahead) const;
   float FirstDanger(const std::vector<Platform::Vector2>& route, float speed, float standAfter, const Guard* target,
@@ -133,8 +137,11 @@ class PlayBot {
   float _watchUntil = 0;
   float _speed = 1;
   float _reach = 2.5f;
+  float _strikeSeconds = 0.6f;
+  float _lungeReach = 0.9f;
   float _playerRadius = 0.35f;
   int _wallMask = 0;
+  int _sightMask = 0;  // what stops a guard's sight: walls and bodies
   Platform::Vector2 _lastAt;
   float _lastAtTime = -1;
   float _waitCashUntil = 0;
