@@ -28,6 +28,17 @@ namespace {
 float Depth(const Platform::Vector3& offset, const Platform::Vector3& forward) {
   return std::max(Platform::Vector3::Dot(offset, forward), 0.1f);
 }
+// The camera seen from the side: its pitch below the horizon, half its vertical field of view,
+// and how far it stands over and behind the point it follows.
+struct SideViewOf {
+  float pitch, half, height, back;
+};
+SideViewOf SideView(const Platform::Camera& camera, Platform::Vector3 difference) {
+  const Platform::Vector3 forward = camera.transform().forward();
+  return {std::asin(std::clamp(-forward.y, -1.0f, 1.0f)), camera.fieldOfView * 0.5f * Platform::Mathf::kDeg2Rad,
+          -difference.y,
+          std::max(Platform::Vector3::Dot(difference, Platform::Vector3(forward.x, 0, forward.z).Normalized()), 0.0f)};
+}
 }  // namespace
 
 float CameraFollower::FieldOfViewFor(float aspect) const {
@@ -43,11 +54,7 @@ float CameraFollower::FieldOfViewFor(float aspect) const {
 // pitched down; the screen's lower and upper edges meet the floor at the angles below.
 float CameraFollower::FloorBehind() const {
   if (!_camera) return 0;
-  const Platform::Vector3 forward = _camera->transform().forward();
-  const float pitch = std::asin(std::clamp(-forward.y, -1.0f, 1.0f));
-  const float half = _camera->fieldOfView * 0.5f * Platform::Mathf::kDeg2Rad;
-  const float height = -_difference.y;
-  const float back = std::max(Platform::Vector3::Dot(_difference, Platform::Vector3(forward.x, 0, forward.z).Normalized()), 0.0f);
+  const auto [pitch, half, height, back] = SideView(*_camera, _difference);
   const float lower = pitch + half;
   if (lower >= Platform::Mathf::kPi * 0.5f) return back + height * std::tan(lower - Platform::Mathf::kPi * 0.5f);
   return back - height / std::tan(lower);
@@ -55,11 +62,7 @@ float CameraFollower::FloorBehind() const {
 
 float CameraFollower::FloorAhead() const {
   if (!_camera) return 0;
-  const Platform::Vector3 forward = _camera->transform().forward();
-  const float pitch = std::asin(std::clamp(-forward.y, -1.0f, 1.0f));
-  const float half = _camera->fieldOfView * 0.5f * Platform::Mathf::kDeg2Rad;
-  const float height = -_difference.y;
-  const float back = std::max(Platform::Vector3::Dot(_difference, Platform::Vector3(forward.x, 0, forward.z).Normalized()), 0.0f);
+  const auto [pitch, half, height, back] = SideView(*_camera, _difference);
   const float upper = pitch - half;
   // Up to the horizon the floor goes on; past a steep limit it counts as the level's whole length.
   if (upper <= 0.05f) return 1e6f;
