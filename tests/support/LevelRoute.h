@@ -1,7 +1,5 @@
 #pragma once
 
-#include <DetourNavMeshQuery.h>
-
 #include <functional>
 #include <vector>
 
@@ -21,31 +19,10 @@ inline std::vector<Platform::Vector2> Route(Platform::Engine& engine, const Plat
                                             Platform::Vector2 from, Platform::Vector2 to) {
   auto* navigation = engine.FindSubsystem<Platform::NavigationSystem>();
   const Platform::NavMesh* mesh = navigation ? navigation->MeshOf(level) : nullptr;
-  if (!mesh) return {};
-  constexpr int kMaxPolys = 256;
-  const float extents[3] = {1, 2, 1};
-  const float start[3] = {from.x, 0, from.y};
-  const float end[3] = {to.x, 0, to.y};
-  dtPolyRef startRef = 0, endRef = 0;
-  float startPoint[3], endPoint[3];
-  dtNavMeshQuery& query = mesh->query();
-  if (dtStatusFailed(query.findNearestPoly(start, extents, &mesh->filter(), &startRef, startPoint)) || !startRef ||
-      dtStatusFailed(query.findNearestPoly(end, extents, &mesh->filter(), &endRef, endPoint)) || !endRef)
-    return {};
-  std::vector<dtPolyRef> polys(kMaxPolys);
-  int polyCount = 0;
-  if (dtStatusFailed(query.findPath(startRef, endRef, startPoint, endPoint, &mesh->filter(), polys.data(), &polyCount,
-                                    kMaxPolys)) ||
-      polyCount == 0 || polys[static_cast<std::size_t>(polyCount - 1)] != endRef)
-    return {};
-  std::vector<float> corners(kMaxPolys * 3);
-  int cornerCount = 0;
-  if (dtStatusFailed(query.findStraightPath(startPoint, endPoint, polys.data(), polyCount, corners.data(), nullptr,
-                                            nullptr, &cornerCount, kMaxPolys)))
-    return {};
+  std::vector<Platform::Vector3> corners;
+  if (!mesh || !mesh->PathCorners({from.x, 0, from.y}, {to.x, 0, to.y}, corners)) return {};
   std::vector<Platform::Vector2> route;
-  for (int i = 1; i < cornerCount; ++i)
-    route.push_back({corners[static_cast<std::size_t>(i) * 3], corners[static_cast<std::size_t>(i) * 3 + 2]});
+  for (std::size_t i = 1; i < corners.size(); ++i) route.push_back({corners[i].x, corners[i].z});
   return route;
 }
 

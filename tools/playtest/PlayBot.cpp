@@ -1,7 +1,6 @@
 #include "playtest/PlayBot.h"
 
 #include <DetourNavMesh.h>
-#include <DetourNavMeshQuery.h>
 
 #include <algorithm>
 #include <chrono>
@@ -400,30 +399,10 @@ std::vector<Vector2> PlayBot::Route(Vector2 from, Vector2 to) const {
   auto* navigation = _runner.engine().FindSubsystem<Platform::NavigationSystem>();
   const Platform::NavMesh* mesh =
       navigation ? navigation->MeshOf(Game::LevelView::instance->sceneObject().scene()) : nullptr;
-  if (!mesh) return route;
-  constexpr int kMaxPolys = 256;
-  const float extents[3] = {1.5f, 2, 1.5f};
-  const float start[3] = {from.x, 0, from.y};
-  const float end[3] = {to.x, 0, to.y};
-  dtPolyRef startRef = 0, endRef = 0;
-  float startPoint[3], endPoint[3];
-  dtNavMeshQuery& query = mesh->query();
-  if (dtStatusFailed(query.findNearestPoly(start, extents, &mesh->filter(), &startRef, startPoint)) || !startRef ||
-      dtStatusFailed(query.findNearestPoly(end, extents, &mesh->filter(), &endRef, endPoint)) || !endRef)
-    return route;
-  dtPolyRef polys[kMaxPolys];
-  int polyCount = 0;
-  if (dtStatusFailed(query.findPath(startRef, endRef, startPoint, endPoint, &mesh->filter(), polys, &polyCount,
-                                    kMaxPolys)) ||
-      polyCount == 0 || polys[polyCount - 1] != endRef)
-    return route;
-  float corners[kMaxPolys * 3];
-  int cornerCount = 0;
-  if (dtStatusFailed(query.findStraightPath(startPoint, endPoint, polys, polyCount, corners, nullptr, nullptr,
-                                            &cornerCount, kMaxPolys)))
-    return route;
-  for (int i = 1; i < cornerCount; ++i) route.push_back({corners[i * 3], corners[i * 3 + 2]});
-  if (route.empty()) route.push_back({endPoint[0], endPoint[2]});
+  std::vector<Platform::Vector3> corners;
+  if (!mesh || !mesh->PathCorners({from.x, 0, from.y}, {to.x, 0, to.y}, corners)) return route;
+  for (std::size_t i = 1; i < corners.size(); ++i) route.push_back({corners[i].x, corners[i].z});
+  if (route.empty()) route.push_back({corners.back().x, corners.back().z});
   return route;
 }
 

@@ -278,6 +278,15 @@ bool NavMesh::SamplePosition(const Vector3& point, float maxDistance, Vector3& n
 }
 
 float NavMesh::PathLength(const Vector3& from, const Vector3& to) const {
+  std::vector<Vector3> corners;
+  if (!PathCorners(from, to, corners)) return -1;
+  float length = 0;
+  for (std::size_t i = 1; i < corners.size(); ++i) length += Vector3::Distance(corners[i - 1], corners[i]);
+  return length;
+}
+
+bool NavMesh::PathCorners(const Vector3& from, const Vector3& to, std::vector<Vector3>& corners) const {
+  corners.clear();
   constexpr int kMaxPolys = 512;
   const float extents[3] = {_settings.agentRadius * 4, _settings.agentHeight, _settings.agentRadius * 4};
   const float start[3] = {from.x, from.y, from.z};
@@ -286,25 +295,23 @@ float NavMesh::PathLength(const Vector3& from, const Vector3& to) const {
   float startPoint[3], endPoint[3];
   if (dtStatusFailed(_query->findNearestPoly(start, extents, _filter.get(), &startRef, startPoint)) || !startRef ||
       dtStatusFailed(_query->findNearestPoly(end, extents, _filter.get(), &endRef, endPoint)) || !endRef)
-    return -1;
+    return false;
   std::vector<dtPolyRef> path(kMaxPolys);
   int count = 0;
   if (dtStatusFailed(_query->findPath(startRef, endRef, startPoint, endPoint, _filter.get(), path.data(), &count,
                                       kMaxPolys)) ||
       count == 0 || path[static_cast<std::size_t>(count - 1)] != endRef)
-    return -1;
-  std::vector<float> corners(kMaxPolys * 3);
+    return false;
+  std::vector<float> points(kMaxPolys * 3);
   int cornerCount = 0;
-  if (dtStatusFailed(_query->findStraightPath(startPoint, endPoint, path.data(), count, corners.data(), nullptr,
+  if (dtStatusFailed(_query->findStraightPath(startPoint, endPoint, path.data(), count, points.data(), nullptr,
                                               nullptr, &cornerCount, kMaxPolys)))
-    return -1;
-  float length = 0;
-  for (int i = 1; i < cornerCount; ++i) {
-    const float* a = &corners[static_cast<std::size_t>(i - 1) * 3];
-    const float* b = &corners[static_cast<std::size_t>(i) * 3];
-    length += std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) + (b[2] - a[2]) * (b[2] - a[2]));
+    return false;
+  for (int i = 0; i < cornerCount; ++i) {
+    const float* at = &points[static_cast<std::size_t>(i) * 3];
+    corners.push_back({at[0], at[1], at[2]});
   }
-  return length;
+  return true;
 }
 
 }  // namespace Platform

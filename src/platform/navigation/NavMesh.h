@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/math/Vector3.h"
 #include "platform/navigation/NavGeometry.h"
@@ -39,6 +40,9 @@ class NavMesh {
   // Length of the shortest walkable path between two points (each taken to its nearest point on
   // the mesh), or a negative number when no path connects them.
   float PathLength(const Vector3& from, const Vector3& to) const;
+  // The corners of that path, from the start's nearest point on the mesh to the end's, into
+  // `corners` (cleared first); false when no path connects them.
+  bool PathCorners(const Vector3& from, const Vector3& to, std::vector<Vector3>& corners) const;
 
   dtNavMesh& detour() const { return *_mesh; }
   dtNavMeshQuery& query() const { return *_query; }
