@@ -170,7 +170,7 @@ TEST_F(SecondLevelGuardsTest, ThePlayerComesAtTheSniperFromTheSideKillsHimUnseen
   ASSERT_FALSE(sniper->seePlayer());
   const Vector2 at = sniper->Position();
   ASSERT_TRUE(WalkUntil([&] { return at; }, [&] { return !sniper || !sniper->alive(); }, 3)) << "the strike";
-  ASSERT_TRUE(StepUntil([&] { return Manager().EnemiesCount() == 1; }, 2)) << "the kill";
+  ASSERT_TRUE(StepUntil([&] { return Manager().EnemiesCount() == 2; }, 2)) << "the kill: the leg guard and the patrol are left";
   EXPECT_EQ(Model().Health, 40) << "never seen";
 
   const Game::LiftView& lift = *Game::LevelView::instance->Lift;

@@ -63,6 +63,9 @@ void PrintTo(const LevelRun& run, std::ostream* out) { *out << "level " << run.l
 
 const std::vector<LevelRun>& Runs() {
   static const std::vector<LevelRun> runs = {
+      // The two first levels keep the open way up the middle their own tests walk.
+      {1, "the stick and the strike", {}},
+      {2, "a leg walker, a sniper and a patrol", {}},
       {3, "patrols",
        {Walk({{-1, -3}}), WaitFor("West Patrol", [](const EnemyView& g) { return Facing(180)(g) && g.Position().y < -1; }),
         Walk({{-5, 4.5f}, {-3, 5}, {4, 5}}),

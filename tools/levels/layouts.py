@@ -62,6 +62,10 @@ def level02():
     m.point("crate", 5.5, 10.8)
     m.rect("desk", -5.2, 10.0, 1.2, 2.0)
     m.point("lift", 0, 13.4, "Lift")
+    # Added after the first two: a patrol along the south room's west wall, out of sight of the
+    # start and of the way up the middle; a player who hunts him walks the long way round.
+    m.point("guard", -6.2, -1.2, "West Patrol", 180, waypoints="West Route")
+    m.route("West Route", [(-6.2, -7.8), (-6.2, -1.2)])
     return m
 
 
@@ -119,7 +123,7 @@ def level05():
     m.box(-7, 2.7, -2, 3.3)
     m.box(2, 2.7, 7, 3.3)
     m.point("player", 4, -7, "Player")
-    m.point("guard", -3, -2, "South West", 90)
+    m.point("guard", -4.0, -2, "South West", 90)
     m.point("guard", 1, -2, "South East", 270)
     m.point("guard", -3, 11, "Lift West", 90)
     m.point("guard", 3.5, 10.5, "Lift East", 270)
@@ -265,7 +269,7 @@ def level10():
     m.box(-9, 21.7, -1, 22.3)
     m.box(3, 21.7, 9, 22.3)
     m.point("player", 0, -7, "Player")
-    m.point("guard", -3, -2, "South West", 90)
+    m.point("guard", -4.0, -2, "South West", 90)
     m.point("guard", 1, -2, "South East", 270)
     m.point("guard", -7, -7, "Corner Sniper", 45, routine="guard_sniper")
     m.point("guard", 7, 8, "Middle Patrol", 270, waypoints="Middle")
