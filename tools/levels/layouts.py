@@ -127,8 +127,8 @@ def level05():
     m.point("guard", 1, -2, "South East", 270)
     m.point("guard", -3, 11, "Lift West", 90)
     m.point("guard", 3.5, 10.5, "Lift East", 270)
-    # Between the pairs a patrol walks the way past the gap: wait until he walks off east.
-    m.point("guard", -5.0, 5, "Gap Patrol", 90, waypoints="Gap Route")
+    # Between the pairs a patrol walks the way past the gap, west first: wait until he walks off east.
+    m.point("guard", 4.0, 5, "Gap Patrol", 270, waypoints="Gap Route")
     m.point("guard", -5.5, -7, "Watcher", 0)
     m.point("desk", -1, -6.5)
     m.point("crate", 6, -3)
@@ -136,7 +136,7 @@ def level05():
     m.point("pillar", 0, 7)
     m.rect("desk", 5.5, 13.5, 2.0, 1.0)
     m.point("lift", 0, 15.4, "Lift")
-    m.route("Gap Route", [(4.0, 5), (-5.0, 5)])
+    m.route("Gap Route", [(-5.0, 5), (4.0, 5)])
     return m
 
 
