@@ -11,7 +11,6 @@
 #include "platform/scene/Engine.h"
 #include "platform/time/Clock.h"
 
-class dtCrowd;
 struct dtCrowdAgent;
 
 namespace Platform {
@@ -56,9 +55,6 @@ class NavigationSystem final : public Subsystem {
 
  private:
   struct Crowd;
-  struct CrowdDeleter {
-    void operator()(dtCrowd* crowd) const;
-  };
 
   Crowd* CrowdFor(NavAgent& agent);
   // Builds the meshes of loaded scenes that wait for theirs.
