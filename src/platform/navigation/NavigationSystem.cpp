@@ -136,13 +136,7 @@ bool NavigationSystem::Build(Scene& scene) {
 }
 
 bool NavigationSystem::Build(Scene& scene, const NavGeometry& geometry, const NavMeshSettings& settings) {
-  for (auto it = _crowds.begin(); it != _crowds.end(); ++it) {
-    if ((*it)->scene != &scene) continue;
-    for (NavAgent* agent : _agents)
-      if (agent->_crowdOwner == it->get()) Detach(*agent);
-    _crowds.erase(it);
-    break;
-  }
+  DropCrowd(scene);
   const double start = _stopwatch->Now();
   std::string error;
   std::unique_ptr<NavMesh> mesh = NavMesh::Build(geometry, settings, error);
@@ -193,6 +187,10 @@ void NavigationSystem::BuildWaiting() {
 
 void NavigationSystem::OnSceneUnloading(Scene& scene) {
   _waiting.erase(std::remove(_waiting.begin(), _waiting.end(), &scene), _waiting.end());
+  DropCrowd(scene);
+}
+
+void NavigationSystem::DropCrowd(const Scene& scene) {
   for (auto it = _crowds.begin(); it != _crowds.end(); ++it) {
     if ((*it)->scene != &scene) continue;
     for (NavAgent* agent : _agents)

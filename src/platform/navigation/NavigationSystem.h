@@ -59,6 +59,8 @@ class NavigationSystem final : public Subsystem {
   Crowd* CrowdFor(NavAgent& agent);
   // Builds the meshes of loaded scenes that wait for theirs.
   void BuildWaiting();
+  // Frees the crowd and mesh of `scene`, if it has them, its agents detached first.
+  void DropCrowd(const Scene& scene);
   void Attach(NavAgent& agent, Crowd& crowd);
   void Detach(NavAgent& agent);
   bool Grow(Crowd& crowd);
