@@ -3,7 +3,6 @@
 #include "core/Sounds.h"
 #include "core/injection/Injector.h"
 #include "enemy/EnemyController.h"
-#include "enemy/nodes/NodeUnheard.h"
 #include "flow/GameView.h"
 #include "flow/config/GameConfig.h"
 #include "platform/audio/AudioSystem.h"
@@ -17,17 +16,9 @@ namespace Game::Enemy {
 bool DamagePlayerNode::SeesPlayer() const { return _enemyController->IsRaycastPlayer(_gameView->PlayerLayer()); }
 
 void DamagePlayerNode::Enter(Platform::Animator& controller, const Platform::AnimatorStateInfo& state, int layer) {
-  _enemyController = nullptr;
-  _gameManager = nullptr;
-  _gameView = {};
-  _gameConfig = nullptr;
-  Node::Enter(controller, state, layer);
+  const bool heard = EnterHeard(controller, state, layer, _enemyController, _gameManager, _gameView, _gameConfig);
   _endTime = Platform::Time::time();
-  if (!_enemyController) {
-    PlayOnUnheard(controller);
-    return;
-  }
-  if (!SeesPlayer()) return;
+  if (!heard || !SeesPlayer()) return;
   const Platform::Vector3 muzzle = _enemyController->View().BulletSpawnPosition();
   const Platform::Vector2 target = _enemyController->LastSeePlayerPosition();
   _gameManager->CreateBullet(muzzle, target);
@@ -46,6 +37,9 @@ void DamagePlayerNode::Process() {
   NextNode();
 }
 
-void DamagePlayerNode::InjectWith(Injection::Injector& injector) { injector.Inject(this); }
+void DamagePlayerNode::InjectWith(Injection::Injector& injector) {
+  MarkHeard();
+  injector.Inject(this);
+}
 
 }  // namespace Game::Enemy

@@ -1,30 +1,16 @@
 #pragma once
 
-#include "core/injection/Inject.h"
-#include "enemy/nodes/Node.h"
-#include "platform/navigation/NavAgent.h"
-#include "platform/scene/Ref.h"
+#include "enemy/nodes/GoToNode.h"
 
 namespace Game::Enemy {
 
-class EnemyController;
-
 // Walks the enemy over the navigation mesh back to where it stood when the level started.
-class GoToBasePointNode : public Node {
+class GoToBasePointNode : public GoToNode {
  public:
-  template <class Self>
-  static void InjectFields(Injection::Inject<Self>& inject) {
-    inject.Private(&GoToBasePointNode::_enemyController);
-  }
-
-  void Enter(Platform::Animator& controller, const Platform::AnimatorStateInfo& state, int layer) override;
-  void Dispose() override;
-  void Process() override;
   void InjectWith(Injection::Injector& injector) override;
 
  private:
-  EnemyController* _enemyController = nullptr;
-  Platform::Ref<Platform::NavAgent> _meshAgent;
+  Platform::Vector3 PickDestination() override;
 };
 
 }  // namespace Game::Enemy

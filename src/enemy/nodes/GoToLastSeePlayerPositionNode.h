@@ -1,31 +1,17 @@
 #pragma once
 
-#include "core/injection/Inject.h"
-#include "enemy/nodes/Node.h"
-#include "platform/navigation/NavAgent.h"
-#include "platform/scene/Ref.h"
+#include "enemy/nodes/GoToNode.h"
 
 namespace Game::Enemy {
 
-class EnemyController;
-
 // Walks the enemy over the navigation mesh to where it last saw the player ((0, 0, 0) before any
 // sighting).
-class GoToLastSeePlayerPositionNode : public Node {
+class GoToLastSeePlayerPositionNode : public GoToNode {
  public:
-  template <class Self>
-  static void InjectFields(Injection::Inject<Self>& inject) {
-    inject.Private(&GoToLastSeePlayerPositionNode::_enemyController);
-  }
-
-  void Enter(Platform::Animator& controller, const Platform::AnimatorStateInfo& state, int layer) override;
-  void Dispose() override;
-  void Process() override;
   void InjectWith(Injection::Injector& injector) override;
 
  private:
-  EnemyController* _enemyController = nullptr;
-  Platform::Ref<Platform::NavAgent> _meshAgent;
+  Platform::Vector3 PickDestination() override;
 };
 
 }  // namespace Game::Enemy

@@ -4,7 +4,6 @@
 #include "enemy/EnemyController.h"
 #include "enemy/nodes/NodeProgress.h"
 #include "enemy/nodes/NodeText.h"
-#include "enemy/nodes/NodeUnheard.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
 
@@ -13,12 +12,7 @@ namespace Game::Enemy {
 std::string MoveToNode::ToString() const { return Node::ToString() + " Position: " + NodeText(_position); }
 
 void MoveToNode::Enter(Platform::Animator& controller, const Platform::AnimatorStateInfo& state, int layer) {
-  _enemyController = nullptr;
-  Node::Enter(controller, state, layer);
-  if (!_enemyController) {
-    PlayOnUnheard(controller);
-    return;
-  }
+  if (!EnterHeard(controller, state, layer, _enemyController)) return;
   _startPosition = controller.sceneObject().transform().position();
   _startTime = Platform::Time::time();
   _time = Platform::Vector3::Distance(_startPosition, _position) / _enemyController->Speed();
@@ -37,6 +31,9 @@ void MoveToNode::Dispose() {
   if (_enemyController) _enemyController->View().Idle();
 }
 
-void MoveToNode::InjectWith(Injection::Injector& injector) { injector.Inject(this); }
+void MoveToNode::InjectWith(Injection::Injector& injector) {
+  MarkHeard();
+  injector.Inject(this);
+}
 
 }  // namespace Game::Enemy

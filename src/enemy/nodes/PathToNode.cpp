@@ -3,18 +3,18 @@
 #include "core/injection/Injector.h"
 #include "enemy/EnemyController.h"
 #include "enemy/nodes/NodeText.h"
-#include "enemy/nodes/NodeUnheard.h"
 
 namespace Game::Enemy {
 
 std::string PathToNode::ToString() const { return Node::ToString() + " Position: " + NodeText(_position); }
 
 void PathToNode::Enter(Platform::Animator& controller, const Platform::AnimatorStateInfo& state, int layer) {
-  _enemyController = nullptr;
-  Node::Enter(controller, state, layer);
-  if (!_enemyController) PlayOnUnheard(controller);
+  EnterHeard(controller, state, layer, _enemyController);
 }
 
-void PathToNode::InjectWith(Injection::Injector& injector) { injector.Inject(this); }
+void PathToNode::InjectWith(Injection::Injector& injector) {
+  MarkHeard();
+  injector.Inject(this);
+}
 
 }  // namespace Game::Enemy

@@ -6,7 +6,6 @@
 #include "enemy/EnemyController.h"
 #include "enemy/nodes/NodeProgress.h"
 #include "enemy/nodes/NodeText.h"
-#include "enemy/nodes/NodeUnheard.h"
 #include "platform/math/Mathf.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
@@ -16,12 +15,7 @@ namespace Game::Enemy {
 std::string RotateByNode::ToString() const { return Node::ToString() + " Angle: " + NodeText(_angle); }
 
 void RotateByNode::Enter(Platform::Animator& controller, const Platform::AnimatorStateInfo& state, int layer) {
-  _enemyController = nullptr;
-  Node::Enter(controller, state, layer);
-  if (!_enemyController) {
-    PlayOnUnheard(controller);
-    return;
-  }
+  if (!EnterHeard(controller, state, layer, _enemyController)) return;
   _startAngle = controller.sceneObject().transform().localEulerAngles().y;
   _startTime = Platform::Time::time();
   // The size of the turn sets its duration, whichever way it goes; a signed duration would hold a
@@ -41,6 +35,9 @@ void RotateByNode::Dispose() {
   if (_enemyController) _enemyController->View().Idle();
 }
 
-void RotateByNode::InjectWith(Injection::Injector& injector) { injector.Inject(this); }
+void RotateByNode::InjectWith(Injection::Injector& injector) {
+  MarkHeard();
+  injector.Inject(this);
+}
 
 }  // namespace Game::Enemy

@@ -4,7 +4,6 @@
 
 #include "core/injection/Injector.h"
 #include "enemy/EnemyController.h"
-#include "enemy/nodes/NodeUnheard.h"
 #include "platform/math/Mathf.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
@@ -12,12 +11,7 @@
 namespace Game::Enemy {
 
 void RotateToBasePointNode::Enter(Platform::Animator& controller, const Platform::AnimatorStateInfo& state, int layer) {
-  _enemyController = nullptr;
-  Node::Enter(controller, state, layer);
-  if (!_enemyController) {
-    PlayOnUnheard(controller);
-    return;
-  }
+  if (!EnterHeard(controller, state, layer, _enemyController)) return;
   EnemyView& view = _enemyController->View();
   _startAngle = controller.sceneObject().transform().localEulerAngles().y;
   _startTime = Platform::Time::time();
@@ -41,6 +35,9 @@ void RotateToBasePointNode::Dispose() {
   if (_enemyController) _enemyController->View().Idle();
 }
 
-void RotateToBasePointNode::InjectWith(Injection::Injector& injector) { injector.Inject(this); }
+void RotateToBasePointNode::InjectWith(Injection::Injector& injector) {
+  MarkHeard();
+  injector.Inject(this);
+}
 
 }  // namespace Game::Enemy

@@ -11,9 +11,7 @@
 namespace Game::Enemy {
 
 void RotateToPlayerNode::Enter(Platform::Animator& controller, const Platform::AnimatorStateInfo& state, int layer) {
-  _gameManager = nullptr;
-  _enemyController = nullptr;
-  TimeNode::Enter(controller, state, layer);
+  EnterWait(controller, state, layer, _gameManager, _enemyController);
 }
 
 void RotateToPlayerNode::Process() {
@@ -30,7 +28,7 @@ void RotateToPlayerNode::Process() {
 }
 
 void RotateToPlayerNode::InjectWith(Injection::Injector& injector) {
-  _heard = true;
+  MarkHeard();
   injector.Inject(this);
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/injection/Injector.h"
 #include "enemy/nodes/NodeText.h"
-#include "enemy/nodes/NodeUnheard.h"
 #include "platform/time/Time.h"
 
 namespace Game::Enemy {
@@ -10,11 +9,10 @@ namespace Game::Enemy {
 std::string TimeNode::ToString() const { return Node::ToString() + " Time: " + NodeText(_time); }
 
 void TimeNode::Enter(Platform::Animator& controller, const Platform::AnimatorStateInfo& state, int layer) {
-  _heard = false;
-  Node::Enter(controller, state, layer);
-  _endTime = Platform::Time::time() + _time;
-  if (!_heard) PlayOnUnheard(controller);
+  EnterWait(controller, state, layer);
 }
+
+void TimeNode::StartWait() { _endTime = Platform::Time::time() + _time; }
 
 void TimeNode::Process() {
   // Strictly later: a wait of 0 ends at the first frame after its entry, never in the same instant.
@@ -25,7 +23,7 @@ void TimeNode::Process() {
 }
 
 void TimeNode::InjectWith(Injection::Injector& injector) {
-  _heard = true;
+  MarkHeard();
   injector.Inject(this);
 }
 

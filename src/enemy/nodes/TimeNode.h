@@ -23,13 +23,22 @@ class TimeNode : public Node {
   void InjectWith(Injection::Injector& injector) override;
 
  protected:
+  // EnterHeard, and the wait starts; for the kinds built on a wait too.
+  template <class... Injected>
+  bool EnterWait(Platform::Animator& controller, const Platform::AnimatorStateInfo& state, int layer,
+                 Injected&... injected) {
+    const bool heard = EnterHeard(controller, state, layer, injected...);
+    StartWait();
+    return heard;
+  }
   // Called once when the wait is over, just before the node lets go.
   virtual void Completed() {}
 
   float _time = 0;
   float _endTime = 0;
-  // Set by the live state's injection during this entry.
-  bool _heard = false;
+
+ private:
+  void StartWait();
 };
 
 }  // namespace Game::Enemy

@@ -70,23 +70,7 @@ bool ValidBox(const NavBox& box) {
          std::isfinite(h.x) && std::isfinite(h.y) && std::isfinite(h.z) && h.x >= 0 && h.y >= 0 && h.z >= 0;
 }
 
-template <class T, void (*Free)(T*)>
-struct RecastDeleter {
-  void operator()(T* object) const { Free(object); }
-};
-using Heightfield = std::unique_ptr<rcHeightfield, RecastDeleter<rcHeightfield, rcFreeHeightField>>;
-using CompactHeightfield =
-    std::unique_ptr<rcCompactHeightfield, RecastDeleter<rcCompactHeightfield, rcFreeCompactHeightfield>>;
-using ContourSet = std::unique_ptr<rcContourSet, RecastDeleter<rcContourSet, rcFreeContourSet>>;
-using PolyMesh = std::unique_ptr<rcPolyMesh, RecastDeleter<rcPolyMesh, rcFreePolyMesh>>;
-using PolyMeshDetail = std::unique_ptr<rcPolyMeshDetail, RecastDeleter<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
-
 }  // namespace
-
-NavMesh::~NavMesh() {
-  dtFreeNavMeshQuery(_query);
-  dtFreeNavMesh(_mesh);
-}
 
 std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings,
                                         std::string& error) {
@@ -174,7 +158,7 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavMe
     return nullptr;
   };
 
-  Heightfield solid(rcAllocHeightfield());
+  RecastOwned<rcHeightfield> solid(rcAllocHeightfield());
   if (!solid || !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax, cs, ch))
     return fail("create the height field");
   const int triangleCount = static_cast<int>(soup.areas.size());
@@ -188,7 +172,7 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavMe
   rcFilterLedgeSpans(&context, config.walkableHeight, config.walkableClimb, *solid);
   rcFilterWalkableLowHeightSpans(&context, config.walkableHeight, *solid);
 
-  CompactHeightfield compact(rcAllocCompactHeightfield());
+  RecastOwned<rcCompactHeightfield> compact(rcAllocCompactHeightfield());
   if (!compact || !rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *solid, *compact))
     return fail("build the compact height field");
   solid.reset();
@@ -197,14 +181,14 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavMe
   if (!rcBuildRegions(&context, *compact, 0, config.minRegionArea, config.mergeRegionArea))
     return fail("build regions");
 
-  ContourSet contours(rcAllocContourSet());
+  RecastOwned<rcContourSet> contours(rcAllocContourSet());
   if (!contours ||
       !rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours))
     return fail("build contours");
-  PolyMesh polys(rcAllocPolyMesh());
+  RecastOwned<rcPolyMesh> polys(rcAllocPolyMesh());
   if (!polys || !rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *polys))
     return fail("build polygons");
-  PolyMeshDetail detail(rcAllocPolyMeshDetail());
+  RecastOwned<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
   if (!detail ||
       !rcBuildPolyMeshDetail(&context, *polys, *compact, config.detailSampleDist, config.detailSampleMaxError, *detail))
     return fail("build the detail mesh");
@@ -237,28 +221,30 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavMe
   params.cs = cs;
   params.ch = ch;
   params.buildBvTree = true;
-  unsigned char* data = nullptr;
+  unsigned char* packed = nullptr;
   int dataSize = 0;
-  if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
+  if (!dtCreateNavMeshData(&params, &packed, &dataSize)) {
     error = "Detour could not pack the mesh (too many vertices or polygons for one tile; raise cellSize)";
     return nullptr;
   }
+  RecastOwned<unsigned char> data(packed);
 
   std::unique_ptr<NavMesh> mesh(new NavMesh());
   mesh->_settings = settings;
   mesh->_stats = {polys->npolys, polys->nverts, config.width, config.height};
-  mesh->_mesh = dtAllocNavMesh();
-  if (!mesh->_mesh || dtStatusFailed(mesh->_mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-    dtFree(data);
+  mesh->_mesh.reset(dtAllocNavMesh());
+  if (!mesh->_mesh || dtStatusFailed(mesh->_mesh->init(data.get(), dataSize, DT_TILE_FREE_DATA))) {
     error = "Detour could not load the mesh";
     return nullptr;
   }
-  mesh->_query = dtAllocNavMeshQuery();
-  if (!mesh->_query || dtStatusFailed(mesh->_query->init(mesh->_mesh, kQueryNodes))) {
+  // Loaded with DT_TILE_FREE_DATA: the mesh frees its tile's data from now on.
+  data.release();
+  mesh->_query.reset(dtAllocNavMeshQuery());
+  if (!mesh->_query || dtStatusFailed(mesh->_query->init(mesh->_mesh.get(), kQueryNodes))) {
     error = "Detour could not set up path queries";
     return nullptr;
   }
-  mesh->_filter = std::make_unique<dtQueryFilter>();
+  mesh->_filter.reset(new dtQueryFilter());
   mesh->_filter->setIncludeFlags(kWalkFlag);
   mesh->_filter->setExcludeFlags(0);
   return mesh;

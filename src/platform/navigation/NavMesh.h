@@ -7,10 +7,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/navigation/NavGeometry.h"
 #include "platform/navigation/NavMeshSettings.h"
-
-class dtNavMesh;
-class dtNavMeshQuery;
-class dtQueryFilter;
+#include "platform/navigation/RecastFree.h"
 
 namespace Platform {
 
@@ -27,7 +24,6 @@ class NavMesh {
   // The mesh of `geometry` for agents of `settings`, or nullptr with `error` saying why.
   static std::unique_ptr<NavMesh> Build(const NavGeometry& geometry, const NavMeshSettings& settings,
                                         std::string& error);
-  ~NavMesh();
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;
 
@@ -53,9 +49,10 @@ class NavMesh {
 
   NavMeshSettings _settings;
   Stats _stats;
-  dtNavMesh* _mesh = nullptr;
-  dtNavMeshQuery* _query = nullptr;
-  std::unique_ptr<dtQueryFilter> _filter;
+  // In this order, so the query (which reads the mesh) goes before the mesh.
+  RecastOwned<dtNavMesh> _mesh;
+  RecastOwned<dtNavMeshQuery> _query;
+  RecastOwned<dtQueryFilter> _filter;
 };
 
 }  // namespace Platform

@@ -13,6 +13,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/navigation/NavAgent.h"
+#include "platform/navigation/RecastFree.h"
 #include "platform/navigation/StaticGeometry.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -60,18 +61,17 @@ float Distance2D(const float* a, const float* b) {
 
 struct NavigationSystem::Crowd {
   Scene* scene = nullptr;
+  // Before the crowd, which steers over the mesh, so the crowd goes first.
   std::unique_ptr<NavMesh> mesh;
-  std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
+  RecastOwned<dtCrowd> crowd;
   int capacity = 0;
 };
 
-void NavigationSystem::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
-
 namespace {
 
-std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> MakeCrowd(const NavMesh& mesh, int capacity) {
-  std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd(dtAllocCrowd(), dtFreeCrowd);
-  if (!crowd || !crowd->init(capacity, mesh.settings().agentRadius, &mesh.detour())) return {nullptr, dtFreeCrowd};
+RecastOwned<dtCrowd> MakeCrowd(const NavMesh& mesh, int capacity) {
+  RecastOwned<dtCrowd> crowd(dtAllocCrowd());
+  if (!crowd || !crowd->init(capacity, mesh.settings().agentRadius, &mesh.detour())) return nullptr;
   // Fine adaptive sampling with a light pull toward the current velocity: tried against agents
   // crossing at doorways, pillars and wall ends (NavAgentTest), this and a light separation got
   // them through soonest.
@@ -136,13 +136,7 @@ bool NavigationSystem::Build(Scene& scene) {
 }
 
 bool NavigationSystem::Build(Scene& scene, const NavGeometry& geometry, const NavMeshSettings& settings) {
-  for (auto it = _crowds.begin(); it != _crowds.end(); ++it) {
-    if ((*it)->scene != &scene) continue;
-    for (NavAgent* agent : _agents)
-      if (agent->_crowdOwner == it->get()) Detach(*agent);
-    _crowds.erase(it);
-    break;
-  }
+  DropCrowd(scene);
   const double start = _stopwatch->Now();
   std::string error;
   std::unique_ptr<NavMesh> mesh = NavMesh::Build(geometry, settings, error);
@@ -154,12 +148,11 @@ bool NavigationSystem::Build(Scene& scene, const NavGeometry& geometry, const Na
   auto crowd = std::make_unique<Crowd>();
   crowd->scene = &scene;
   crowd->capacity = kFirstCapacity;
-  auto detour = MakeCrowd(*mesh, crowd->capacity);
-  if (!detour) {
+  crowd->crowd = MakeCrowd(*mesh, crowd->capacity);
+  if (!crowd->crowd) {
     Log::Error("Navigation mesh of " + scene.name() + ": Detour could not set up its crowd");
     return false;
   }
-  crowd->crowd.reset(detour.release());
   char line[160];
   std::snprintf(line, sizeof line, ": %d polygons on a %d x %d grid, built in %.1f ms", mesh->stats().polygons,
                 mesh->stats().gridWidth, mesh->stats().gridDepth, seconds * 1000.0);
@@ -194,6 +187,10 @@ void NavigationSystem::BuildWaiting() {
 
 void NavigationSystem::OnSceneUnloading(Scene& scene) {
   _waiting.erase(std::remove(_waiting.begin(), _waiting.end(), &scene), _waiting.end());
+  DropCrowd(scene);
+}
+
+void NavigationSystem::DropCrowd(const Scene& scene) {
   for (auto it = _crowds.begin(); it != _crowds.end(); ++it) {
     if ((*it)->scene != &scene) continue;
     for (NavAgent* agent : _agents)
@@ -291,7 +288,7 @@ bool NavigationSystem::Grow(Crowd& crowd) {
     if (agent->_path == NavAgent::PathState::Pending || agent->_path == NavAgent::PathState::Moving)
       agent->_path = NavAgent::PathState::Requested;
   }
-  crowd.crowd.reset(bigger.release());
+  crowd.crowd = std::move(bigger);
   crowd.capacity *= 2;
   return true;
 }

@@ -11,7 +11,6 @@
 #include "platform/scene/Engine.h"
 #include "platform/time/Clock.h"
 
-class dtCrowd;
 struct dtCrowdAgent;
 
 namespace Platform {
@@ -56,13 +55,12 @@ class NavigationSystem final : public Subsystem {
 
  private:
   struct Crowd;
-  struct CrowdDeleter {
-    void operator()(dtCrowd* crowd) const;
-  };
 
   Crowd* CrowdFor(NavAgent& agent);
   // Builds the meshes of loaded scenes that wait for theirs.
   void BuildWaiting();
+  // Frees the crowd and mesh of `scene`, if it has them, its agents detached first.
+  void DropCrowd(const Scene& scene);
   void Attach(NavAgent& agent, Crowd& crowd);
   void Detach(NavAgent& agent);
   bool Grow(Crowd& crowd);

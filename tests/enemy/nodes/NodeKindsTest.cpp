@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "enemy/nodes/GoToBasePointNode.h"
 #include "enemy/nodes/GoToLastSeePlayerPositionNode.h"
+#include "enemy/nodes/GoToRandomPointInRadiusNode.h"
 #include "enemy/nodes/PathToNode.h"
 #include "enemy/nodes/RotateByNode.h"
 #include "enemy/nodes/RotateToBasePointNode.h"
@@ -93,6 +95,90 @@ TEST_F(NodeKindsTest, GoToLastSeePlayerPositionBeforeAnySightingWalksToTheOrigin
   EXPECT_LT(Platform::Vector2::Distance(view->Position(), {0, 0}), 0.3f);
   EXPECT_TRUE(agent.isStopped()) << "disposed: the agent is told to stop";
   EXPECT_EQ(view->animationType(), Game::AnimationType::Idle);
+}
+
+TEST_F(NodeKindsTest, EachGoToKindWalksToItsOwnDestinationAndLetsGoThere) {
+  BuildFloor();
+  struct Case {
+    const char* behaviour;
+    // Where the guard stood when the level started; he is put at (4, 3) before the routine runs.
+    Platform::Vector2 start;
+    // How far from (4, 3) the walk ends, and how far from the start.
+    float fromPlaced;
+    float fromStart;
+  };
+  const Case cases[] = {
+      {R"({"type": "GoToBasePointNode"})", {1, -2}, -1, 0},
+      {R"({"type": "GoToRandomPointInRadiusNode", "_radius": 3})", {-5, 5}, 3, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.behaviour);
+    Guard(std::string(R"("states": [{"name": "Walk", "behaviours": [)") + c.behaviour +
+              R"(]}, {"name": "Hold", "behaviours": [{"type": "PathToNode"}]}],
+              "transitions": [{"from": "Walk", "to": "Hold", "exitTime": 1}])",
+          c.start);
+    view->SetPosition({4, 3});
+    runner.Step();
+    Platform::NavAgent& agent = *view->agent();
+    const Platform::Vector3 destination = agent.destination();
+    const Platform::Vector2 to(destination.x, destination.z);
+    if (c.fromPlaced >= 0) {
+      EXPECT_NEAR(Platform::Vector2::Distance(to, {4, 3}), c.fromPlaced, 1e-3f);
+    }
+    if (c.fromStart >= 0) {
+      EXPECT_NEAR(Platform::Vector2::Distance(to, c.start), c.fromStart, 1e-3f);
+    }
+    EXPECT_EQ(view->animationType(), Game::AnimationType::Walk);
+
+    const float until = Platform::Time::time() + 8;
+    while (Current() != graph->GetBehaviour<PathToNode>() && Platform::Time::time() < until) runner.Step();
+    EXPECT_EQ(Current(), graph->GetBehaviour<PathToNode>());
+    EXPECT_LT(Platform::Vector2::Distance(view->Position(), to), 0.3f);
+    EXPECT_TRUE(agent.isStopped()) << "disposed: the agent is told to stop";
+    EXPECT_EQ(view->animationType(), Game::AnimationType::Idle);
+    Dismiss();
+  }
+}
+
+TEST_F(NodeKindsTest, EveryKindEnteredBeforeTheGuardLivesLetsItsStatePlayOnUntouchedAndIsHeldOnceHeLives) {
+  BuildFloor();
+  // In the guard's sight, so that a shot or an attack made unheard would show.
+  playerView->SetPosition({0, 3});
+  // The shot last: its bullet would still be in flight in the next case.
+  const char* kinds[] = {
+      R"({"type": "TimeNode", "_time": 5})",
+      R"({"type": "AttackPlayerNode", "_time": 5})",
+      R"({"type": "RotateToPlayerNode", "_time": 5})",
+      R"({"type": "MoveToNode", "_position": [3, 0, 3]})",
+      R"({"type": "PathToNode", "_position": [3, 0, 3]})",
+      R"({"type": "RotateByNode", "_angle": 90})",
+      R"({"type": "RotateToBasePointNode"})",
+      R"({"type": "GoToBasePointNode"})",
+      R"({"type": "GoToLastSeePlayerPositionNode"})",
+      R"({"type": "GoToRandomPointInRadiusNode", "_radius": 3})",
+      R"({"type": "DamagePlayerNode"})",
+  };
+  for (const char* kind : kinds) {
+    SCOPED_TRACE(kind);
+    Guard(std::string(R"("states": [{"name": "Task", "behaviours": [)") + kind + "]}]", {0, 0}, 0, false);
+    // Turned and moved off his start, so that a walk or a turn back would show too.
+    view->SetPosition({1, -1});
+    view->SetRotation(20);
+    const int bullets = bulletPool->CountInstances();
+    runner.StepFrames(3);
+    EXPECT_EQ(graph->speed(), 1.0f) << "not held: nothing would ever release it";
+    EXPECT_EQ(view->animationType(), Game::AnimationType::Idle);
+    EXPECT_EQ(view->Position(), Platform::Vector2(1, -1));
+    EXPECT_LT(HeadingOff(20), 1e-3f);
+    EXPECT_FALSE(view->agent()->hasPath() || view->agent()->pathPending());
+    EXPECT_EQ(bulletPool->CountInstances(), bullets);
+
+    Live();
+    Node* node = graph->GetBehaviour<Node>();
+    EXPECT_EQ(Current(), node) << "entered again, heard";
+    EXPECT_EQ(graph->speed(), 0.0f) << "held by the heard node";
+    Dismiss();
+  }
 }
 
 TEST_F(NodeKindsTest, EachKindDescribesItselfByItsClassNameAndItsSetting) {
