@@ -41,7 +41,7 @@ ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b) {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-ScreenRect Bounds(const Vector2 (&corners)[4]) {
+ScreenRect CornerBounds(const Vector2 (&corners)[4]) {
   float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
   for (const Vector2& corner : corners) {
     x0 = std::min(x0, corner.x);
@@ -211,7 +211,7 @@ void UiSystem::Place() {
     if (node.mask && node.mask->enabled()) {
       Vector2 corners[4];
       Corners(node.toScreen, node.localRect, corners);
-      node.clip = Intersect(node.clip, Bounds(corners));
+      node.clip = Intersect(node.clip, CornerBounds(corners));
     }
   }
 }
