@@ -9,6 +9,7 @@
 #include "enemy/RagdollRig.h"
 #include "enemy/bullet/BulletFromTo.h"
 #include "enemy/bullet/BulletView.h"
+#include "units/GameManager.h"
 
 namespace Game {
 

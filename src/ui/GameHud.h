@@ -19,10 +19,6 @@
 #include "ui/ProgressElement.h"
 #include "ui/RecordTraits.h"
 
-namespace Game {
-class GameManager;
-}
-
 namespace Game::UI {
 
 // The game's screen layout: the main menu between levels, the in-game menu with its counters,
@@ -81,8 +77,6 @@ class GameHud : public Platform::Behaviour {
   void SetStats();
   void SetProgressInfo(int currentLevel);
 
-  // The game manager's, for the enemy views; the HUD does not use it.
-  GameManager* manager = nullptr;
   Platform::Ref<Platform::SceneObject> mainMenu;
   Platform::Ref<Platform::SceneObject> gameMenu;
   Platform::Ref<Platform::SceneObject> bonusMenu;

@@ -41,7 +41,6 @@ class GameManager {
     inject.Private(&GameManager::_injector).Private(&GameManager::_context).Private(&GameManager::_gameView);
   }
 
-  // Registers itself with the HUD, through which enemy views reach Damage.
   GameManager();
   ~GameManager();
   GameManager(const GameManager&) = delete;

@@ -622,14 +622,14 @@ LevelResult PlayBot::PlayLevel() {
   _played = Game::LevelView::instance;
   result.level = level.sceneObject().scene().buildIndex();
   Game::UI::GameHud& hud = *Hud();
-  Game::GameManager& manager = *hud.manager;
+  auto& context = *Platform::FindFirst<Game::GameStartBehaviour>()->Context();
+  Game::GameManager& manager = context.Get<Game::GameManager>();
   Game::GameModel* model = Model();
   const int startHealth = model->Health;
   const int startCash = model->Cash;
   const int startEnemies = manager.EnemiesCount();
   int health = startHealth;
 
-  auto& context = *Platform::FindFirst<Game::GameStartBehaviour>()->Context();
   auto& config = context.Get<Game::Config::GameConfig>();
   _reach = config.GetValue(Game::Config::GameParam::PlayerAttackRadius, 3);
   _strikeSeconds = config.GetValue(Game::Config::GameParam::PlayerAttackDuration, 1);
