@@ -10,7 +10,6 @@
 
 #include "enemy/EnemyView.h"
 #include "enemy/EnemyVisualizer.h"
-#include "flow/GameModel.h"
 #include "flow/GameStartBehaviour.h"
 #include "flow/states/GameStateManager.h"
 #include "platform/content/JsonFile.h"
@@ -25,6 +24,7 @@
 #include "player/PlayerView.h"
 #include "ui/GameHud.h"
 #include "units/GameManager.h"
+#include "units/GameModel.h"
 #include "units/LevelView.h"
 
 using namespace Platform;

@@ -5,7 +5,6 @@
 
 #include "core/Sounds.h"
 #include "enemy/RagdollRig.h"
-#include "flow/GameModel.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Assert.h"
 #include "platform/math/Mathf.h"
@@ -20,6 +19,7 @@
 #include "ui/GameHud.h"
 #include "ui/HealthBarPlayer.h"
 #include "units/GameManager.h"
+#include "units/GameModel.h"
 #include "units/LevelView.h"
 
 namespace Game::Enemy {

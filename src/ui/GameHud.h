@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/events/Action.h"
-#include "flow/GameModel.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "ui/ProgressElement.h"
 #include "ui/RecordTraits.h"
+#include "units/GameModel.h"
 
 namespace Game::UI {
 

@@ -10,7 +10,6 @@
 #include "enemy/EnemyController.h"
 #include "enemy/bullet/BulletController.h"
 #include "enemy/bullet/BulletView.h"
-#include "flow/GameModel.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Assert.h"
 #include "platform/physics/Physics.h"
@@ -22,6 +21,7 @@
 #include "player/PlayerView.h"
 #include "player/PlayerVisualizer.h"
 #include "units/AnimationUnitView.h"
+#include "units/GameModel.h"
 #include "units/UnitView.h"
 
 namespace Game {

@@ -11,8 +11,6 @@
 #include "effects/CameraEffect.h"
 #include "enemy/EnemyView.h"
 #include "enemy/EnemyVisualizer.h"
-#include "flow/GameModel.h"
-#include "flow/GameView.h"
 #include "flow/states/GamePlayState.h"
 #include "flow/states/GameStateManager.h"
 #include "platform/audio/AudioSystem.h"
@@ -34,6 +32,8 @@
 #include "ui/GameHud.h"
 #include "ui/Preferences.h"
 #include "units/GameManager.h"
+#include "units/GameModel.h"
+#include "units/GameView.h"
 #include "units/LevelView.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include "enemy/EnemyVisualizer.h"
 #include "enemy/Footstep.h"
 #include "enemy/FootstepsController.h"
-#include "flow/GameModel.h"
 #include "flow/states/GamePlayState.h"
 #include "flow/states/GameStateManager.h"
 #include "platform/math/Vector2.h"
@@ -24,6 +23,7 @@
 #include "support/TempAssets.h"
 #include "ui/GameHud.h"
 #include "units/GameManager.h"
+#include "units/GameModel.h"
 #include "units/LevelView.h"
 
 namespace {

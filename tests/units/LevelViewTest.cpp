@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "flow/GameModel.h"
 #include "flow/states/GamePlayState.h"
 #include "flow/states/GameStateManager.h"
 #include "platform/render/TextMesh.h"
@@ -15,6 +14,7 @@
 #include "platform/time/Time.h"
 #include "support/GameRun.h"
 #include "support/TempAssets.h"
+#include "units/GameModel.h"
 
 namespace Game {
 namespace {

@@ -11,10 +11,7 @@
 #include "core/pool/ComponentPoolFactory.h"
 #include "enemy/EnemyView.h"
 #include "enemy/RadarView.h"
-#include "flow/GameModel.h"
 #include "flow/GameStartBehaviour.h"
-#include "flow/GameView.h"
-#include "flow/config/GameConfig.h"
 #include "platform/animation/Animator.h"
 #include "platform/math/Mathf.h"
 #include "platform/navigation/NavMesh.h"
@@ -36,7 +33,10 @@
 #include "ui/BonusItem.h"
 #include "ui/GameHud.h"
 #include "units/GameManager.h"
+#include "units/GameModel.h"
+#include "units/GameView.h"
 #include "units/LevelView.h"
+#include "units/config/GameConfig.h"
 
 namespace Tools {
 

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "core/pool/ComponentPoolFactory.h"
-#include "flow/transition/GameTransitionView.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
 namespace Game::UI {
 class GameHud;
+class GameTransitionView;
 class CashHintHud;
 class PlayerHealthHud;
 }  // namespace Game::UI

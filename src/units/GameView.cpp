@@ -1,4 +1,4 @@
-#include "flow/GameView.h"
+#include "units/GameView.h"
 
 #include "cash/CashView.h"
 #include "effects/CameraFollower.h"
@@ -7,6 +7,7 @@
 #include "platform/scene/Engine.h"
 #include "ui/CashHintHud.h"
 #include "ui/GameHud.h"
+#include "ui/GameTransitionView.h"
 #include "ui/PlayerHealthHud.h"
 
 namespace Game {

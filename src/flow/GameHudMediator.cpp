@@ -1,4 +1,4 @@
-#include "ui/GameHudMediator.h"
+#include "flow/GameHudMediator.h"
 
 #include <algorithm>
 #include <cmath>
