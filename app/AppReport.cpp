@@ -9,7 +9,6 @@
 #include <typeinfo>
 
 #include "enemy/EnemyView.h"
-#include "enemy/EnemyVisualizer.h"
 #include "flow/GameStartBehaviour.h"
 #include "flow/states/GameStateManager.h"
 #include "platform/content/JsonFile.h"
@@ -23,6 +22,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerView.h"
 #include "ui/GameHud.h"
+#include "units/EnemyVisualizer.h"
 #include "units/GameManager.h"
 #include "units/GameModel.h"
 #include "units/LevelView.h"

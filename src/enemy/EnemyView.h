@@ -6,7 +6,6 @@
 #include "core/events/Action.h"
 #include "core/injection/Inject.h"
 #include "effects/KillMe.h"
-#include "enemy/EnemyVisualizer.h"
 #include "enemy/RadarView.h"
 #include "enemy/bullet/BulletFromTo.h"
 #include "platform/content/ComponentRegistry.h"
@@ -18,6 +17,7 @@
 #include "platform/scene/Transform.h"
 #include "ui/RecordTraits.h"
 #include "units/AnimationUnitView.h"
+#include "units/EnemyVisualizer.h"
 
 namespace Game {
 class GameManager;

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "core/Sounds.h"
+#include "enemy/EnemyView.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "player/PlayerView.h"
 #include "units/GameModel.h"
 #include "units/config/GameConfig.h"
 
@@ -23,6 +25,10 @@ bool HoldsPlayer(const Platform::Transform& at) {
 }
 
 }  // namespace
+
+void LevelView::Fields(Platform::FieldList<LevelView>& f) {
+  f("Lift", &LevelView::Lift)("Enemies", &LevelView::Enemies)("_liftAnimator", &LevelView::_liftAnimator);
+}
 
 std::string LevelView::ContentFault() const {
   if (!Lift) return "Lift is not set: the level is won at its lift";

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "enemy/EnemyView.h"
-#include "enemy/EnemyVisualizer.h"
 #include "enemy/Footstep.h"
 #include "enemy/FootstepsController.h"
 #include "flow/states/GamePlayState.h"
@@ -22,6 +21,7 @@
 #include "support/GameRun.h"
 #include "support/TempAssets.h"
 #include "ui/GameHud.h"
+#include "units/EnemyVisualizer.h"
 #include "units/GameManager.h"
 #include "units/GameModel.h"
 #include "units/LevelView.h"

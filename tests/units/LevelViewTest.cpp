@@ -12,6 +12,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/PreferencesStore.h"
 #include "platform/time/Time.h"
+#include "player/PlayerView.h"
 #include "support/GameRun.h"
 #include "support/TempAssets.h"
 #include "units/GameModel.h"

@@ -13,6 +13,7 @@
 #include "platform/storage/PreferencesStore.h"
 #include "platform/ui/RawImage.h"
 #include "player/PlayerController.h"
+#include "player/PlayerView.h"
 #include "player/states/PlayerLiveState.h"
 #include "services/GameplayAnalytics.h"
 #include "support/GameRun.h"
