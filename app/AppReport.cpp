@@ -9,8 +9,6 @@
 #include <typeinfo>
 
 #include "enemy/EnemyView.h"
-#include "enemy/EnemyVisualizer.h"
-#include "flow/GameModel.h"
 #include "flow/GameStartBehaviour.h"
 #include "flow/states/GameStateManager.h"
 #include "platform/content/JsonFile.h"
@@ -24,7 +22,9 @@
 #include "player/PlayerController.h"
 #include "player/PlayerView.h"
 #include "ui/GameHud.h"
+#include "units/EnemyVisualizer.h"
 #include "units/GameManager.h"
+#include "units/GameModel.h"
 #include "units/LevelView.h"
 
 using namespace Platform;
@@ -55,9 +55,10 @@ Json BuildAppReport(Engine& engine, const RenderSystem& render) {
   report["renderer"] = {{"backend", const_cast<RenderSystem&>(render).backend().name()},
                         {"drawCalls", render.stats().drawCalls},
                         {"meshes", render.stats().meshesDrawn}};
-  if (auto* start = FindFirst<Game::GameStartBehaviour>(); start && start->Context() &&
-                                                         start->Context()->Has<Game::States::GameStateManager>()) {
-    if (auto* state = start->Context()->Get<Game::States::GameStateManager>().Current())
+  Injection::Context* root = nullptr;
+  if (auto* start = FindFirst<Game::GameStartBehaviour>()) root = start->Context();
+  if (root && root->Has<Game::States::GameStateManager>()) {
+    if (auto* state = root->Get<Game::States::GameStateManager>().Current())
       report["gameState"] = ShortTypeName(typeid(*state));
   }
   if (engine.dataDir().size() && engine.preferences().HasKey(Game::GameModel::kStoreKey)) {
@@ -74,15 +75,16 @@ Json BuildAppReport(Engine& engine, const RenderSystem& render) {
     report["hudShown"] = shown;
   }
   // The level being played: the player and every guard still standing.
-  if (hud && hud->manager) {
-    if (const Game::Player::PlayerController* player = hud->manager->Player()) {
+  if (root && root->Has<Game::GameManager>()) {
+    const Game::GameManager& manager = root->Get<Game::GameManager>();
+    if (const Game::Player::PlayerController* player = manager.Player()) {
       const Vector2 at = player->Position();
       report["player"] = {{"position", {at.x, at.y}},
                           {"heading", player->View().Rotation()},
                           {"dead", player->IsDied()},
-                          {"health", hud->player ? hud->player->Health : 0}};
+                          {"health", hud && hud->player ? hud->player->Health : 0}};
     }
-    report["enemiesLeft"] = hud->manager->EnemiesCount();
+    report["enemiesLeft"] = manager.EnemiesCount();
   }
   if (Game::LevelView* level = Game::LevelView::instance.Get()) {
     Json guards = Json::array();

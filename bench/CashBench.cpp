@@ -7,9 +7,7 @@
 #include <memory>
 
 #include "GameBenchRun.h"
-#include "flow/GameModel.h"
 #include "flow/GameStartBehaviour.h"
-#include "flow/config/GameConfig.h"
 #include "platform/runner/HeadlessRunner.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
@@ -18,6 +16,8 @@
 #include "player/PlayerView.h"
 #include "ui/GameHud.h"
 #include "units/GameManager.h"
+#include "units/GameModel.h"
+#include "units/config/GameConfig.h"
 
 namespace {
 

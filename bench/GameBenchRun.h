@@ -13,7 +13,6 @@
 
 #include "AllocationCounter.h"
 #include "flow/GameInstaller.h"
-#include "flow/GameModel.h"
 #include "flow/GameStartBehaviour.h"
 #include "platform/render/NullBackend.h"
 #include "platform/render/RenderSystem.h"
@@ -24,6 +23,7 @@
 #include "platform/sdk/LocalSocialSdk.h"
 #include "platform/storage/PreferencesStore.h"
 #include "platform/storage/WallClock.h"
+#include "units/GameModel.h"
 
 namespace Platform::Bench {
 

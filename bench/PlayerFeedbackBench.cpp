@@ -9,15 +9,15 @@
 #include <string>
 
 #include "GameBenchRun.h"
-#include "flow/GameModel.h"
 #include "flow/GameStartBehaviour.h"
 #include "platform/runner/HeadlessRunner.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
-#include "player/PlayerVisualizer.h"
 #include "player/PlayerView.h"
+#include "player/PlayerVisualizer.h"
 #include "ui/GameHud.h"
 #include "ui/HealthBarPlayer.h"
+#include "units/GameModel.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "enemy/EnemyVisualizer.h"
 #include "enemy/Footstep.h"
 #include "enemy/FootstepsController.h"
 #include "flow/GameInstaller.h"
@@ -26,6 +25,7 @@
 #include "platform/scene/World.h"
 #include "player/PlayerRadar.h"
 #include "player/PlayerVisualizer.h"
+#include "units/EnemyVisualizer.h"
 
 namespace {
 

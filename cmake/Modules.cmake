@@ -1,7 +1,9 @@
 # One library per role folder under src/. A folder without sources yet is an interface target, so
-# the target and its place in the dependency graph exist before its code does.
+# the target and its place in the dependency graph exist before its code does. PUBLIC lists what
+# the folder's headers include (its users get it too), PRIVATE what only its sources include;
+# scripts/check-deps holds both lists to the includes.
 function(qc_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
   set(dir ${PROJECT_SOURCE_DIR}/src/${name})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   # The browser's side of the platform is built for the web only.
@@ -14,11 +16,11 @@ function(qc_module name)
   if(sources)
     add_library(qc_${name} STATIC ${sources})
     target_include_directories(qc_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(qc_${name} PUBLIC ${ARG_DEPS})
+    target_link_libraries(qc_${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
   else()
     add_library(qc_${name} INTERFACE)
     target_include_directories(qc_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(qc_${name} INTERFACE ${ARG_DEPS})
+    target_link_libraries(qc_${name} INTERFACE ${ARG_PUBLIC} ${ARG_PRIVATE})
   endif()
 endfunction()
 

@@ -2,13 +2,14 @@
 
 #include "core/RegisterComponent.h"
 #include "enemy/EnemyView.h"
-#include "enemy/EnemyVisualizer.h"
 #include "enemy/Footstep.h"
 #include "enemy/FootstepsController.h"
 #include "enemy/RadarView.h"
 #include "enemy/RagdollRig.h"
 #include "enemy/bullet/BulletFromTo.h"
 #include "enemy/bullet/BulletView.h"
+#include "units/EnemyVisualizer.h"
+#include "units/GameManager.h"
 
 namespace Game {
 

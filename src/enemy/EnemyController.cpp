@@ -13,6 +13,7 @@ EnemyController::EnemyController(EnemyView& view, Injection::Context& context) :
   // Everything injected through this scope (the states, the behaviour nodes) gets this very enemy.
   _context->Install(*this);
   _context->Install(_injector);
+  _injector->Inject(view);
   _enemyStateManager = std::make_shared<Core::StateManager<States::EnemyState>>();
   _injector->Inject(_enemyStateManager);
 }

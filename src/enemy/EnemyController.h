@@ -8,10 +8,10 @@
 #include "core/states/StateManager.h"
 #include "enemy/EnemyView.h"
 #include "enemy/states/EnemyState.h"
-#include "flow/config/GameConfig.h"
 #include "platform/math/Vector2.h"
 #include "platform/scene/Ref.h"
 #include "units/IEnemyController.h"
+#include "units/config/GameConfig.h"
 
 namespace Game::Enemy {
 

@@ -5,7 +5,6 @@
 
 #include "core/Sounds.h"
 #include "enemy/RagdollRig.h"
-#include "flow/GameModel.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Assert.h"
 #include "platform/math/Mathf.h"
@@ -20,6 +19,7 @@
 #include "ui/GameHud.h"
 #include "ui/HealthBarPlayer.h"
 #include "units/GameManager.h"
+#include "units/GameModel.h"
 #include "units/LevelView.h"
 
 namespace Game::Enemy {
@@ -158,12 +158,8 @@ void EnemyView::AttackLogic() {
     shot.endPos = _player ? _player->position() : _bulletSpawn->position();
   }
   // The hit is taken at once; the shot only shows it.
-  const auto& visualizer = Player::PlayerVisualizer::instance;
-  Player::PlayerController* player =
-      visualizer && visualizer->playerView ? visualizer->playerView->playerController : nullptr;
-  QC_ASSERT(UI::GameHud::instance && UI::GameHud::instance->manager,
-            "EnemyView: no game manager on the HUD; the game scene's start-up makes one");
-  if (player) UI::GameHud::instance->manager->Damage(*player);
+  QC_ASSERT(_gameManager != nullptr, "EnemyView: no game manager; the enemy's controller injects it when it is made");
+  if (Player::PlayerController* player = _gameManager->Player()) _gameManager->Damage(*player);
   if (UI::HealthBarPlayer::instance) UI::HealthBarPlayer::instance->Health();
   if (_animator) _animator->SetTrigger("attack");
   Platform::Audio::Play(Core::Sounds::kShot, 0.8f);

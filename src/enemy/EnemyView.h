@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/events/Action.h"
+#include "core/injection/Inject.h"
 #include "effects/KillMe.h"
-#include "enemy/EnemyVisualizer.h"
 #include "enemy/RadarView.h"
 #include "enemy/bullet/BulletFromTo.h"
 #include "platform/content/ComponentRegistry.h"
@@ -17,6 +17,11 @@
 #include "platform/scene/Transform.h"
 #include "ui/RecordTraits.h"
 #include "units/AnimationUnitView.h"
+#include "units/EnemyVisualizer.h"
+
+namespace Game {
+class GameManager;
+}
 
 namespace Game::Enemy {
 
@@ -45,6 +50,12 @@ class EnemyView : public AnimationUnitView {
           "animMultiplyer", &Navigation::animMultiplyer);
     }
   };
+
+  // Filled by the enemy's controller when it is made: the shots' damage goes to the game manager.
+  template <class Self>
+  static void InjectFields(Injection::Inject<Self>& inject) {
+    inject.Private(&EnemyView::_gameManager);
+  }
 
   static void Fields(Platform::FieldList<EnemyView>& f) {
     AnimationUnitViewFields(f);
@@ -114,6 +125,7 @@ class EnemyView : public AnimationUnitView {
   // Leaves the ragdoll in his place, pushed away from the player; once only.
   void SpawnRagdoll();
 
+  GameManager* _gameManager = nullptr;
   Platform::Ref<RadarView> _radar;
   Platform::Ref<Platform::Transform> _bulletSpawn;
   Platform::Ref<EnemyVisualizer> _visualizer;

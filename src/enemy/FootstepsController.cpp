@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "enemy/EnemyVisualizer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
+#include "units/EnemyVisualizer.h"
 
 namespace Game::Enemy {
 

@@ -2,8 +2,8 @@
 
 #include "core/RegisterComponent.h"
 #include "flow/GameStartBehaviour.h"
-#include "flow/GameView.h"
-#include "flow/transition/GameTransitionView.h"
+#include "ui/GameTransitionView.h"
+#include "units/GameView.h"
 
 namespace Game {
 

@@ -6,11 +6,11 @@
 #include "core/injection/Inject.h"
 #include "core/injection/Injector.h"
 #include "core/states/StateManager.h"
-#include "flow/config/GameConfig.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Ref.h"
 #include "player/states/PlayerState.h"
+#include "units/config/GameConfig.h"
 
 namespace Game {
 class IEnemyController;

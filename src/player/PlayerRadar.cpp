@@ -4,12 +4,12 @@
 #include <cmath>
 #include <memory>
 
-#include "enemy/EnemyVisualizer.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Vector2.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/scene/SceneObject.h"
+#include "units/EnemyVisualizer.h"
 
 namespace {
 const Platform::Vector3 kEyeHeight(0, 0.5f, 0);

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "effects/KillMe.h"
-#include "flow/GameModel.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
 #include "ui/RecordTraits.h"
+#include "units/GameModel.h"
 
 class BonusItem;
 

@@ -3,9 +3,9 @@
 #include "core/Timer.h"
 #include "core/injection/Inject.h"
 #include "core/ui/Mediator.h"
-#include "flow/config/GameConfig.h"
 #include "ui/CashHintHud.h"
 #include "units/GameManager.h"
+#include "units/config/GameConfig.h"
 
 namespace Game::UI {
 

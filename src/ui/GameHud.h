@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/events/Action.h"
-#include "flow/GameModel.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
@@ -18,10 +17,7 @@
 #include "platform/ui/Text.h"
 #include "ui/ProgressElement.h"
 #include "ui/RecordTraits.h"
-
-namespace Game {
-class GameManager;
-}
+#include "units/GameModel.h"
 
 namespace Game::UI {
 
@@ -81,8 +77,6 @@ class GameHud : public Platform::Behaviour {
   void SetStats();
   void SetProgressInfo(int currentLevel);
 
-  // The game manager's, for the enemy views; the HUD does not use it.
-  GameManager* manager = nullptr;
   Platform::Ref<Platform::SceneObject> mainMenu;
   Platform::Ref<Platform::SceneObject> gameMenu;
   Platform::Ref<Platform::SceneObject> bonusMenu;

@@ -4,8 +4,8 @@
 
 #include "core/injection/Inject.h"
 #include "core/ui/Mediator.h"
-#include "flow/GameModel.h"
 #include "ui/PlayerHealthHud.h"
+#include "units/GameModel.h"
 
 namespace Game::UI {
 

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "flow/GameModel.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "ui/RecordTraits.h"
+#include "units/GameModel.h"
 
 namespace Game::UI {
 

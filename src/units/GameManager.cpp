@@ -10,7 +10,6 @@
 #include "enemy/EnemyController.h"
 #include "enemy/bullet/BulletController.h"
 #include "enemy/bullet/BulletView.h"
-#include "flow/GameModel.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Assert.h"
 #include "platform/physics/Physics.h"
@@ -21,8 +20,8 @@
 #include "player/PlayerDamage.h"
 #include "player/PlayerView.h"
 #include "player/PlayerVisualizer.h"
-#include "ui/GameHud.h"
 #include "units/AnimationUnitView.h"
+#include "units/GameModel.h"
 #include "units/UnitView.h"
 
 namespace Game {
@@ -35,15 +34,9 @@ void Retire(std::shared_ptr<void> controller) {
 }
 }  // namespace
 
-GameManager::GameManager() {
-  // Start-up in a scene without a HUD (tools, tests of the flow alone) still gets a manager; no
-  // enemy can reach it there.
-  if (UI::GameHud::instance) UI::GameHud::instance->manager = this;
-}
+GameManager::GameManager() = default;
 
-GameManager::~GameManager() {
-  if (UI::GameHud::instance && UI::GameHud::instance->manager == this) UI::GameHud::instance->manager = nullptr;
-}
+GameManager::~GameManager() = default;
 
 void GameManager::CreatePlayer() {
   _player = std::make_shared<Game::Player::PlayerController>(*_context);

@@ -7,10 +7,10 @@
 #include "core/injection/Context.h"
 #include "core/injection/Inject.h"
 #include "core/injection/Injector.h"
-#include "flow/GameView.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Ref.h"
+#include "units/GameView.h"
 #include "units/IEnemyController.h"
 
 namespace Game {
@@ -41,7 +41,6 @@ class GameManager {
     inject.Private(&GameManager::_injector).Private(&GameManager::_context).Private(&GameManager::_gameView);
   }
 
-  // Registers itself with the HUD, through which enemy views reach Damage.
   GameManager();
   ~GameManager();
   GameManager(const GameManager&) = delete;

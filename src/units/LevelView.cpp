@@ -3,13 +3,15 @@
 #include <string>
 
 #include "core/Sounds.h"
-#include "flow/GameModel.h"
-#include "flow/states/GameInitializeState.h"
+#include "enemy/EnemyView.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "player/PlayerView.h"
+#include "units/GameModel.h"
+#include "units/config/GameConfig.h"
 
 namespace Game {
 
@@ -23,6 +25,10 @@ bool HoldsPlayer(const Platform::Transform& at) {
 }
 
 }  // namespace
+
+void LevelView::Fields(Platform::FieldList<LevelView>& f) {
+  f("Lift", &LevelView::Lift)("Enemies", &LevelView::Enemies)("_liftAnimator", &LevelView::_liftAnimator);
+}
 
 std::string LevelView::ContentFault() const {
   if (!Lift) return "Lift is not set: the level is won at its lift";
@@ -50,7 +56,7 @@ void LevelView::OnCreate() {
   if ((active && active->buildIndex() == 0) || Platform::SceneManager::sceneCount() > 1) return;
 
   // Opened on its own: play this level from the game scene.
-  std::shared_ptr<Config::GameConfig> config = States::GameInitializeState::LoadConfig();
+  std::shared_ptr<Config::GameConfig> config = Config::GameConfig::Load();
   std::shared_ptr<GameModel> model = GameModel::Load(*config);
   Platform::Log::Info("LevelProgress " + std::to_string(model->LevelProgress));
   model->Level = sceneObject().scene().buildIndex();

@@ -5,14 +5,19 @@
 #include <vector>
 
 #include "core/events/Action.h"
-#include "enemy/EnemyView.h"
 #include "platform/animation/Animator.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
-#include "player/PlayerView.h"
 #include "units/AnimationUnitView.h"
 #include "units/LiftView.h"
+
+namespace Game::Enemy {
+class EnemyView;
+}
+namespace Game::Player {
+class PlayerView;
+}
 
 namespace Game {
 
@@ -21,9 +26,9 @@ namespace Game {
 // the game scene, which then loads it.
 class LevelView : public Platform::Behaviour {
  public:
-  static void Fields(Platform::FieldList<LevelView>& f) {
-    f("Lift", &LevelView::Lift)("Enemies", &LevelView::Enemies)("_liftAnimator", &LevelView::_liftAnimator);
-  }
+  // Names the player's and the guards' views without including them: the units below the level
+  // view include it.
+  static void Fields(Platform::FieldList<LevelView>& f);
 
   // A level is played by the player of its own scene and won at its lift.
   std::string ContentFault() const;

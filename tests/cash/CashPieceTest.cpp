@@ -10,6 +10,7 @@
 #include "cash/states/CashIdleState.h"
 #include "cash/states/CashScatterState.h"
 #include "cash/support/PlayedLevel.h"
+#include "enemy/EnemyView.h"
 #include "flow/states/GamePlayState.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/time/Time.h"

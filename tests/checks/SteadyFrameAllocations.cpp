@@ -11,7 +11,6 @@
 
 #include "AllocationCounter.h"
 #include "flow/GameInstaller.h"
-#include "flow/GameModel.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/render/NullBackend.h"
 #include "platform/render/RenderSystem.h"
@@ -22,6 +21,7 @@
 #include "platform/storage/PreferencesStore.h"
 #include "platform/storage/WallClock.h"
 #include "ui/GameHud.h"
+#include "units/GameModel.h"
 
 int main() {
   using namespace Platform;

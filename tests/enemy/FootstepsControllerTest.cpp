@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "enemy/EnemyComponents.h"
-#include "enemy/EnemyVisualizer.h"
 #include "enemy/Footstep.h"
 #include "enemy/FootstepsController.h"
 #include "platform/content/AssetStore.h"
@@ -17,6 +16,7 @@
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
 #include "support/TempAssets.h"
+#include "units/EnemyVisualizer.h"
 
 namespace Game::Enemy {
 namespace {

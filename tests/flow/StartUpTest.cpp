@@ -10,18 +10,18 @@
 #include "core/injection/Injector.h"
 #include "core/injection/NotFoundError.h"
 #include "core/support/HandlerProbe.h"
-#include "support/GameRun.h"
-#include "support/TempAssets.h"
-#include "flow/GameModel.h"
 #include "flow/GameStartBehaviour.h"
-#include "flow/GameView.h"
-#include "flow/config/GameConfig.h"
 #include "flow/states/GameLoadState.h"
 #include "flow/states/GameStateManager.h"
 #include "platform/runner/HeadlessRunner.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
+#include "support/GameRun.h"
+#include "support/TempAssets.h"
 #include "units/GameManager.h"
+#include "units/GameModel.h"
+#include "units/GameView.h"
+#include "units/config/GameConfig.h"
 
 namespace Game {
 namespace {

@@ -1,7 +1,7 @@
 // The "config" resource.
 #include "FuzzSupport.h"
-#include "flow/config/GameConfig.h"
-#include "flow/config/GameParam.h"
+#include "units/config/GameConfig.h"
+#include "units/config/GameParam.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static FuzzSupport::QuietLog quiet;

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "enemy/EnemyComponents.h"
-#include "enemy/EnemyVisualizer.h"
 #include "flow/GameInstaller.h"
 #include "platform/content/AssetStore.h"
 #include "platform/physics/BoxCollider.h"
@@ -22,6 +21,7 @@
 #include "player/PlayerRadar.h"
 #include "player/PlayerVisualizer.h"
 #include "support/TempAssets.h"
+#include "units/EnemyVisualizer.h"
 
 namespace {
 

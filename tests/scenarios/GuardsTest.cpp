@@ -10,9 +10,6 @@
 #include "core/pool/ComponentPoolFactory.h"
 #include "effects/CameraEffect.h"
 #include "enemy/EnemyView.h"
-#include "enemy/EnemyVisualizer.h"
-#include "flow/GameModel.h"
-#include "flow/GameView.h"
 #include "flow/states/GamePlayState.h"
 #include "flow/states/GameStateManager.h"
 #include "platform/audio/AudioSystem.h"
@@ -33,7 +30,10 @@
 #include "ui/CashHintHud.h"
 #include "ui/GameHud.h"
 #include "ui/Preferences.h"
+#include "units/EnemyVisualizer.h"
 #include "units/GameManager.h"
+#include "units/GameModel.h"
+#include "units/GameView.h"
 #include "units/LevelView.h"
 
 namespace {

@@ -5,10 +5,8 @@
 #include <string>
 
 #include "enemy/EnemyView.h"
-#include "enemy/EnemyVisualizer.h"
 #include "enemy/Footstep.h"
 #include "enemy/FootstepsController.h"
-#include "flow/GameModel.h"
 #include "flow/states/GamePlayState.h"
 #include "flow/states/GameStateManager.h"
 #include "platform/math/Vector2.h"
@@ -23,7 +21,9 @@
 #include "support/GameRun.h"
 #include "support/TempAssets.h"
 #include "ui/GameHud.h"
+#include "units/EnemyVisualizer.h"
 #include "units/GameManager.h"
+#include "units/GameModel.h"
 #include "units/LevelView.h"
 
 namespace {

@@ -10,20 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "flow/GameModel.h"
-#include "flow/GameView.h"
 #include "flow/states/GameLoadState.h"
 #include "flow/states/GamePlayState.h"
 #include "flow/states/GameStateManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/content/JsonFile.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/PreferencesStore.h"
 #include "platform/storage/StorageFile.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/render/Screen.h"
 #include "player/Joystick.h"
 #include "player/PlayerController.h"
 #include "player/PlayerView.h"
@@ -34,6 +32,8 @@
 #include "ui/GameHud.h"
 #include "ui/HealthBarPlayer.h"
 #include "units/GameManager.h"
+#include "units/GameModel.h"
+#include "units/GameView.h"
 #include "units/LevelView.h"
 
 namespace {

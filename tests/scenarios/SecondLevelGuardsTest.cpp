@@ -7,8 +7,6 @@
 
 #include "core/pool/ComponentPoolFactory.h"
 #include "enemy/EnemyView.h"
-#include "flow/GameModel.h"
-#include "flow/GameView.h"
 #include "flow/states/GamePlayState.h"
 #include "flow/states/GameStateManager.h"
 #include "platform/animation/Animator.h"
@@ -22,6 +20,8 @@
 #include "support/TempAssets.h"
 #include "ui/GameHud.h"
 #include "units/GameManager.h"
+#include "units/GameModel.h"
+#include "units/GameView.h"
 #include "units/LevelView.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "flow/GameModel.h"
 #include "flow/states/GamePlayState.h"
 #include "flow/states/GameStateManager.h"
 #include "platform/content/JsonFile.h"
@@ -27,6 +26,7 @@
 #include "support/TempAssets.h"
 #include "ui/GameHud.h"
 #include "units/GameManager.h"
+#include "units/GameModel.h"
 #include "units/LevelView.h"
 
 // Every save of the preferences store ends in a rename of its finished temporary file over the

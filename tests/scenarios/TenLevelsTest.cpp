@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "enemy/EnemyView.h"
-#include "flow/GameModel.h"
 #include "flow/states/GamePlayState.h"
 #include "platform/animation/Animator.h"
 #include "platform/math/Mathf.h"
@@ -22,6 +21,7 @@
 #include "support/TempAssets.h"
 #include "ui/GameHud.h"
 #include "units/GameManager.h"
+#include "units/GameModel.h"
 #include "units/LevelView.h"
 
 namespace {

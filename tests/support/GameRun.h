@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "flow/GameInstaller.h"
-#include "flow/GameModel.h"
 #include "flow/GameStartBehaviour.h"
 #include "flow/states/GameStateManager.h"
 #include "platform/content/ComponentRegistry.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/RectTransform.h"
 #include "support/TempAssets.h"
 #include "ui/BonusCore.h"
+#include "units/GameModel.h"
 
 namespace TestSupport {
 

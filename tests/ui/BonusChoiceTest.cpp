@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "effects/KillMe.h"
-#include "flow/GameModel.h"
 #include "flow/states/GamePlayState.h"
 #include "flow/states/GameStateManager.h"
 #include "platform/scene/World.h"
@@ -21,6 +20,7 @@
 #include "ui/BonusCore.h"
 #include "ui/BonusItem.h"
 #include "ui/GameHud.h"
+#include "units/GameModel.h"
 
 namespace Game::UI {
 namespace {

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "flow/GameInstaller.h"
-#include "flow/GameModel.h"
 #include "platform/runner/HeadlessRunner.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
 #include "support/TempAssets.h"
 #include "ui/BonusCore.h"
 #include "ui/BonusItem.h"
+#include "units/GameModel.h"
 
 namespace TestSupport {
 

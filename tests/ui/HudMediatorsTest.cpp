@@ -5,7 +5,6 @@
 #include <string>
 
 #include "effects/CameraFollower.h"
-#include "flow/GameModel.h"
 #include "flow/states/GamePlayState.h"
 #include "flow/states/GameStateManager.h"
 #include "flow/states/GameUnloadState.h"
@@ -19,6 +18,7 @@
 #include "support/TempAssets.h"
 #include "ui/GameHud.h"
 #include "units/GameManager.h"
+#include "units/GameModel.h"
 
 namespace Game::UI {
 namespace {

@@ -6,15 +6,16 @@
 #include <memory>
 #include <string>
 
-#include "flow/GameModel.h"
 #include "flow/states/GamePlayState.h"
 #include "flow/states/GameStateManager.h"
 #include "platform/render/TextMesh.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/PreferencesStore.h"
 #include "platform/time/Time.h"
+#include "player/PlayerView.h"
 #include "support/GameRun.h"
 #include "support/TempAssets.h"
+#include "units/GameModel.h"
 
 namespace Game {
 namespace {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "flow/GameInstaller.h"
-#include "flow/GameModel.h"
 #include "platform/base/Log.h"
 #include "platform/render/Screen.h"
 #include "platform/runner/HeadlessRunner.h"
@@ -18,6 +17,7 @@
 #include "platform/storage/PreferencesStore.h"
 #include "platform/storage/WallClock.h"
 #include "playtest/PlayBot.h"
+#include "units/GameModel.h"
 
 namespace {
 

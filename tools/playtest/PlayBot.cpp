@@ -11,10 +11,7 @@
 #include "core/pool/ComponentPoolFactory.h"
 #include "enemy/EnemyView.h"
 #include "enemy/RadarView.h"
-#include "flow/GameModel.h"
 #include "flow/GameStartBehaviour.h"
-#include "flow/GameView.h"
-#include "flow/config/GameConfig.h"
 #include "platform/animation/Animator.h"
 #include "platform/math/Mathf.h"
 #include "platform/navigation/NavMesh.h"
@@ -36,7 +33,10 @@
 #include "ui/BonusItem.h"
 #include "ui/GameHud.h"
 #include "units/GameManager.h"
+#include "units/GameModel.h"
+#include "units/GameView.h"
 #include "units/LevelView.h"
+#include "units/config/GameConfig.h"
 
 namespace Tools {
 
@@ -622,14 +622,14 @@ LevelResult PlayBot::PlayLevel() {
   _played = Game::LevelView::instance;
   result.level = level.sceneObject().scene().buildIndex();
   Game::UI::GameHud& hud = *Hud();
-  Game::GameManager& manager = *hud.manager;
+  auto& context = *Platform::FindFirst<Game::GameStartBehaviour>()->Context();
+  Game::GameManager& manager = context.Get<Game::GameManager>();
   Game::GameModel* model = Model();
   const int startHealth = model->Health;
   const int startCash = model->Cash;
   const int startEnemies = manager.EnemiesCount();
   int health = startHealth;
 
-  auto& context = *Platform::FindFirst<Game::GameStartBehaviour>()->Context();
   auto& config = context.Get<Game::Config::GameConfig>();
   _reach = config.GetValue(Game::Config::GameParam::PlayerAttackRadius, 3);
   _strikeSeconds = config.GetValue(Game::Config::GameParam::PlayerAttackDuration, 1);

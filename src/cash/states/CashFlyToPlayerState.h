@@ -3,9 +3,9 @@
 #include "cash/states/CashState.h"
 #include "core/Timer.h"
 #include "core/injection/Inject.h"
-#include "flow/config/GameConfig.h"
 #include "platform/math/Vector3.h"
 #include "units/GameManager.h"
+#include "units/config/GameConfig.h"
 
 namespace Game::Cash {
 class CashController;

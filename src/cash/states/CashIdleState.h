@@ -3,10 +3,10 @@
 #include "cash/states/CashState.h"
 #include "core/Timer.h"
 #include "core/injection/Inject.h"
-#include "flow/config/GameConfig.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Ref.h"
 #include "units/GameManager.h"
+#include "units/config/GameConfig.h"
 
 namespace Game::Cash {
 class CashController;

@@ -3,7 +3,7 @@
 #include "cash/states/CashState.h"
 #include "core/Timer.h"
 #include "core/injection/Inject.h"
-#include "flow/config/GameConfig.h"
+#include "units/config/GameConfig.h"
 
 namespace Game::Cash {
 class CashController;

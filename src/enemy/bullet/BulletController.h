@@ -3,10 +3,10 @@
 #include "core/Timer.h"
 #include "core/injection/Inject.h"
 #include "enemy/bullet/BulletView.h"
-#include "flow/config/GameConfig.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Ref.h"
+#include "units/config/GameConfig.h"
 
 namespace Game {
 class GameManager;

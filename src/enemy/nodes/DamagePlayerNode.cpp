@@ -3,13 +3,13 @@
 #include "core/Sounds.h"
 #include "core/injection/Injector.h"
 #include "enemy/EnemyController.h"
-#include "flow/GameView.h"
-#include "flow/config/GameConfig.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/math/Vector3.h"
 #include "platform/time/Time.h"
 #include "ui/HealthBarPlayer.h"
 #include "units/GameManager.h"
+#include "units/GameView.h"
+#include "units/config/GameConfig.h"
 
 namespace Game::Enemy {
 

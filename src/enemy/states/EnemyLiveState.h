@@ -6,9 +6,9 @@
 #include "enemy/EnemyView.h"
 #include "enemy/nodes/Node.h"
 #include "enemy/states/EnemyState.h"
-#include "flow/GameView.h"
 #include "platform/scene/Ref.h"
 #include "units/GameManager.h"
+#include "units/GameView.h"
 
 namespace Game::Enemy {
 class EnemyController;

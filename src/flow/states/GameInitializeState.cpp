@@ -4,10 +4,8 @@
 
 #include "flow/states/GameLoadState.h"
 #include "flow/states/GameStateManager.h"
-#include "platform/base/Log.h"
-#include "platform/content/AssetStore.h"
-#include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
+#include "ui/GameTransitionView.h"
 
 namespace Game::States {
 
@@ -18,15 +16,6 @@ void GameInitializeState::Initialize() {
   _gameStateManager->SwitchToState<GameLoadState>();
 }
 
-std::shared_ptr<Config::GameConfig> GameInitializeState::LoadConfig() {
-  Platform::Engine& engine = Platform::Engine::Current();
-  std::string file = engine.assetsRoot() + "/resources/" + Config::GameConfig::Name + ".json";
-  std::optional<std::string> text = engine.assets().Resource(Config::GameConfig::Name);
-  if (!text) {
-    Platform::Log::Warning(file + ": not found; every tuning value takes its default");
-    return std::make_shared<Config::GameConfig>();
-  }
-  return Config::GameConfig::Parse(file, *text);
-}
+std::shared_ptr<Config::GameConfig> GameInitializeState::LoadConfig() { return Config::GameConfig::Load(); }
 
 }  // namespace Game::States

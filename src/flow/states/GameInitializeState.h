@@ -4,11 +4,11 @@
 
 #include "core/injection/Context.h"
 #include "core/injection/Inject.h"
-#include "flow/GameView.h"
-#include "flow/config/GameConfig.h"
 #include "flow/states/GameState.h"
 #include "flow/states/GameStateManager.h"
 #include "platform/scene/Ref.h"
+#include "units/GameView.h"
+#include "units/config/GameConfig.h"
 
 namespace Game::States {
 
@@ -25,7 +25,7 @@ class GameInitializeState : public GameState {
   void Initialize() override;
   void Dispose() override {}
 
-  // The configuration from the packaged "config" resource; with no such resource, an empty one.
+  // The configuration from the packaged "config" resource (GameConfig::Load).
   static std::shared_ptr<Config::GameConfig> LoadConfig();
 
  private:

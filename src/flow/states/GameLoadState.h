@@ -6,10 +6,10 @@
 #include "core/Timer.h"
 #include "core/injection/Context.h"
 #include "core/injection/Inject.h"
-#include "flow/GameModel.h"
-#include "flow/config/GameConfig.h"
 #include "flow/states/GameState.h"
 #include "flow/states/GameStateManager.h"
+#include "units/GameModel.h"
+#include "units/config/GameConfig.h"
 
 namespace Game::States {
 

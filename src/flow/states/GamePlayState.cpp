@@ -21,7 +21,7 @@
 #include "ui/BonusCore.h"
 #include "ui/CashHintHudMediator.h"
 #include "ui/GameHud.h"
-#include "ui/GameHudMediator.h"
+#include "flow/GameHudMediator.h"
 #include "ui/HealthBarPlayer.h"
 #include "ui/PlayerHealthHudMediator.h"
 #include "ui/Preferences.h"

@@ -8,16 +8,16 @@
 #include "core/injection/Inject.h"
 #include "core/injection/Injector.h"
 #include "core/ui/Mediator.h"
-#include "flow/GameModel.h"
-#include "flow/GameView.h"
-#include "flow/config/GameConfig.h"
 #include "flow/states/GameState.h"
 #include "flow/states/GameStateManager.h"
 #include "flow/transition/GameTransitionMediator.h"
 #include "platform/math/Vector2.h"
 #include "platform/scene/Ref.h"
 #include "units/GameManager.h"
+#include "units/GameModel.h"
+#include "units/GameView.h"
 #include "units/LevelView.h"
+#include "units/config/GameConfig.h"
 
 namespace Game {
 class AnimationUnitView;

@@ -1,7 +1,7 @@
 #include "flow/states/GameUnloadState.h"
 
 #include "flow/states/GameLoadState.h"
-#include "flow/transition/GameTransitionView.h"
+#include "ui/GameTransitionView.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/RawImage.h"

@@ -4,11 +4,11 @@
 
 #include "core/Timer.h"
 #include "core/injection/Inject.h"
-#include "flow/GameView.h"
 #include "flow/states/GameState.h"
 #include "flow/states/GameStateManager.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Ref.h"
+#include "units/GameView.h"
 
 namespace Game::States {
 

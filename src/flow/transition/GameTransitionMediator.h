@@ -4,8 +4,8 @@
 #include "core/events/Action.h"
 #include "core/injection/Inject.h"
 #include "core/ui/Mediator.h"
-#include "flow/config/GameConfig.h"
-#include "flow/transition/GameTransitionView.h"
+#include "ui/GameTransitionView.h"
+#include "units/config/GameConfig.h"
 
 namespace Game::UI {
 

@@ -4,11 +4,11 @@
 
 #include "core/Timer.h"
 #include "core/injection/Inject.h"
-#include "flow/config/GameConfig.h"
 #include "platform/math/Vector3.h"
 #include "player/PlayerController.h"
 #include "player/states/PlayerState.h"
 #include "units/GameManager.h"
+#include "units/config/GameConfig.h"
 
 namespace Game::Player::States {
 

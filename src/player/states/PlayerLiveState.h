@@ -2,14 +2,14 @@
 
 #include "core/Timer.h"
 #include "core/injection/Inject.h"
-#include "flow/GameView.h"
-#include "flow/config/GameConfig.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
 #include "player/Joystick.h"
 #include "player/PlayerController.h"
 #include "player/states/PlayerState.h"
 #include "units/GameManager.h"
+#include "units/GameView.h"
+#include "units/config/GameConfig.h"
 
 namespace Game::Player::States {
 

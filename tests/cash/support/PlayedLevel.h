@@ -11,9 +11,6 @@
 #include "core/injection/Context.h"
 #include "effects/FreezeFixes.h"
 #include "enemy/bullet/BulletController.h"
-#include "flow/GameModel.h"
-#include "flow/GameView.h"
-#include "flow/config/GameConfig.h"
 #include "flow/states/GamePlayState.h"
 #include "flow/states/GameStateManager.h"
 #include "platform/scene/SceneObject.h"
@@ -26,6 +23,9 @@
 #include "support/TempAssets.h"
 #include "ui/GameHud.h"
 #include "units/GameManager.h"
+#include "units/GameModel.h"
+#include "units/GameView.h"
+#include "units/config/GameConfig.h"
 
 namespace CashTesting {
 

@@ -4,23 +4,24 @@
 #include <string>
 #include <vector>
 
-#include "flow/GameModel.h"
 #include "flow/states/GameLoadState.h"
 #include "flow/states/GamePlayState.h"
 #include "flow/states/GameStateManager.h"
 #include "flow/states/GameUnloadState.h"
 #include "platform/base/Log.h"
-#include "player/PlayerController.h"
-#include "player/states/PlayerLiveState.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/PreferencesStore.h"
 #include "platform/ui/RawImage.h"
+#include "player/PlayerController.h"
+#include "player/PlayerView.h"
+#include "player/states/PlayerLiveState.h"
 #include "services/GameplayAnalytics.h"
 #include "support/GameRun.h"
 #include "support/TempAssets.h"
 #include "ui/BonusCore.h"
 #include "ui/GameHud.h"
 #include "units/GameManager.h"
+#include "units/GameModel.h"
 #include "units/LevelView.h"
 
 namespace Game::States {

@@ -14,9 +14,6 @@
 #include "effects/CameraFollower.h"
 #include "effects/EffectsComponents.h"
 #include "effects/EffectsController.h"
-#include "flow/GameModel.h"
-#include "flow/GameView.h"
-#include "flow/config/GameConfig.h"
 #include "platform/animation/AnimationComponents.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/content/AssetStore.h"
@@ -35,8 +32,11 @@
 #include "ui/GameHud.h"
 #include "units/AnimationUnitView.h"
 #include "units/GameManager.h"
+#include "units/GameModel.h"
+#include "units/GameView.h"
 #include "units/IEnemyController.h"
 #include "units/LevelView.h"
+#include "units/config/GameConfig.h"
 
 namespace PlayerTesting {
 

@@ -1,4 +1,4 @@
-#include "flow/config/GameConfig.h"
+#include "units/config/GameConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "support/TempAssets.h"
 #include "flow/states/GameInitializeState.h"
 #include "platform/base/Log.h"
 #include "platform/runner/HeadlessRunner.h"
+#include "support/TempAssets.h"
 
 namespace Game::Config {
 namespace {

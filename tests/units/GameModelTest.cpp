@@ -1,4 +1,4 @@
-#include "flow/GameModel.h"
+#include "units/GameModel.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "flow/config/GameConfig.h"
 #include "platform/base/Log.h"
 #include "platform/runner/HeadlessRunner.h"
 #include "platform/storage/PreferencesStore.h"
 #include "platform/storage/StorageFile.h"
 #include "support/TempAssets.h"
+#include "units/config/GameConfig.h"
 
 namespace Game {
 namespace {

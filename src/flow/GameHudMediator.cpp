@@ -1,10 +1,11 @@
-#include "ui/GameHudMediator.h"
+#include "flow/GameHudMediator.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/utilities/MathUtil.h"
 #include "core/events/Delegate.h"
+#include "core/utilities/MathUtil.h"
+#include "enemy/EnemyView.h"
 #include "flow/states/GameUnloadState.h"
 #include "platform/math/Mathf.h"
 #include "platform/time/Time.h"

@@ -3,14 +3,20 @@
 #include <string>
 
 #include "core/pool/ComponentPoolFactory.h"
-#include "effects/CameraFollower.h"
-#include "flow/transition/GameTransitionView.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
-#include "ui/CashHintHud.h"
-#include "ui/GameHud.h"
-#include "ui/PlayerHealthHud.h"
+
+namespace Game::UI {
+class GameHud;
+class GameTransitionView;
+class CashHintHud;
+class PlayerHealthHud;
+}  // namespace Game::UI
+
+namespace Game::Camera {
+class CameraFollower;
+}
 
 namespace Game {
 
@@ -18,14 +24,8 @@ namespace Game {
 // states and the game manager receive it by injection.
 class GameView : public Platform::Component {
  public:
-  static void Fields(Platform::FieldList<GameView>& f) {
-    f("GameHud", &GameView::GameHud);
-    f("CashPool", &GameView::CashPool);
-    f("BulletPool", &GameView::BulletPool);
-    f("GameTransitionHud", &GameView::GameTransitionHud);
-    f("CashHintHud", &GameView::CashHintHud)("HealthHud", &GameView::HealthHud);
-    f("CameraFollower", &GameView::CameraFollower);
-  }
+  // Holds only references, so that including it does not pull in the HUD and the camera rig.
+  static void Fields(Platform::FieldList<GameView>& f);
 
   // The references every level is played with; the camera rig and the two hint HUDs may be left out.
   std::string ContentFault() const;

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <variant>
 
-#include "flow/config/GameParam.h"
 #include "platform/math/Vector3.h"
+#include "units/config/GameParam.h"
 
 namespace Game::Config {
 
@@ -37,6 +37,8 @@ class GameConfig {
   // to numbers. Faults go to the error log with the file and the place; the keys they concern
   // keep their defaults, and a text that is no such object gives an empty configuration.
   static std::shared_ptr<GameConfig> Parse(const std::string& file, const std::string& text);
+  // The configuration from the packaged "config" resource; with no such resource, an empty one.
+  static std::shared_ptr<GameConfig> Load();
 
   std::map<GameParam, Value> ParamsMap;
 };

@@ -1,11 +1,25 @@
-#include "flow/GameView.h"
+#include "units/GameView.h"
 
 #include "cash/CashView.h"
+#include "effects/CameraFollower.h"
 #include "enemy/bullet/BulletView.h"
 #include "platform/content/BuildList.h"
 #include "platform/scene/Engine.h"
+#include "ui/CashHintHud.h"
+#include "ui/GameHud.h"
+#include "ui/GameTransitionView.h"
+#include "ui/PlayerHealthHud.h"
 
 namespace Game {
+
+void GameView::Fields(Platform::FieldList<GameView>& f) {
+  f("GameHud", &GameView::GameHud);
+  f("CashPool", &GameView::CashPool);
+  f("BulletPool", &GameView::BulletPool);
+  f("GameTransitionHud", &GameView::GameTransitionHud);
+  f("CashHintHud", &GameView::CashHintHud)("HealthHud", &GameView::HealthHud);
+  f("CameraFollower", &GameView::CameraFollower);
+}
 
 std::string GameView::ContentFault() const {
   if (!GameHud) return "GameHud is not set: the HUD's menus and counters";

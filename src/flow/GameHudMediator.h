@@ -5,12 +5,12 @@
 #include "core/Timer.h"
 #include "core/injection/Inject.h"
 #include "core/ui/Mediator.h"
-#include "flow/GameModel.h"
-#include "flow/config/GameConfig.h"
 #include "flow/states/GameStateManager.h"
 #include "flow/transition/GameTransitionMediator.h"
 #include "ui/GameHud.h"
 #include "units/GameManager.h"
+#include "units/GameModel.h"
+#include "units/config/GameConfig.h"
 
 namespace Game {
 class AnimationUnitView;

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "enemy/EnemyComponents.h"
-#include "enemy/EnemyVisualizer.h"
 #include "platform/content/AssetStore.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/runner/HeadlessRunner.h"
@@ -12,6 +11,7 @@
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
 #include "support/TempAssets.h"
+#include "units/EnemyVisualizer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "enemy/EnemyVisualizer.h"
+#include "units/EnemyVisualizer.h"
 
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"

@@ -1,13 +1,16 @@
-#include "flow/config/GameConfig.h"
+#include "units/config/GameConfig.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include "core/utilities/StringUtil.h"
 #include "platform/base/Log.h"
+#include "platform/content/AssetStore.h"
 #include "platform/content/JsonFile.h"
+#include "platform/scene/Engine.h"
 
 namespace Game::Config {
 
@@ -155,6 +158,17 @@ std::shared_ptr<GameConfig> GameConfig::Parse(const std::string& file, const std
     config->ParamsMap[*param] = number;
   }
   return config;
+}
+
+std::shared_ptr<GameConfig> GameConfig::Load() {
+  Platform::Engine& engine = Platform::Engine::Current();
+  std::string file = engine.assetsRoot() + "/resources/" + Name + ".json";
+  std::optional<std::string> text = engine.assets().Resource(Name);
+  if (!text) {
+    Platform::Log::Warning(file + ": not found; every tuning value takes its default");
+    return std::make_shared<GameConfig>();
+  }
+  return Parse(file, *text);
 }
 
 }  // namespace Game::Config

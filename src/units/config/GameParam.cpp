@@ -1,4 +1,4 @@
-#include "flow/config/GameParam.h"
+#include "units/config/GameParam.h"
 
 #include <array>
 

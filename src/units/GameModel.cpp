@@ -1,4 +1,4 @@
-#include "flow/GameModel.h"
+#include "units/GameModel.h"
 
 #include <cmath>
 #include <cstdint>
@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/events/ActionExtentions.h"
-#include "flow/config/GameConfig.h"
 #include "platform/base/Log.h"
 #include "platform/content/JsonFile.h"
 #include "platform/scene/Engine.h"
 #include "platform/storage/PreferencesStore.h"
+#include "units/config/GameConfig.h"
 
 namespace Game {
 
