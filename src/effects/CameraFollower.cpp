@@ -80,17 +80,17 @@ void CameraFollower::Frame() {
   _framedAspect = aspect;
 }
 
-Platform::Vector3 CameraFollower::HeldInBounds(Platform::Vector3 player) const {
-  if (!_hasBounds) return player;
+Platform::Vector3 CameraFollower::HeldInBounds(Platform::Vector3 position) const {
+  if (!_hasBounds) return position;
   const float half = unitsAcross * 0.5f * std::max(1.0f, _framedAspect / kWidestFitted);
   const float left = _boundsMin.x - boundsMargin + half;
   const float right = _boundsMax.x + boundsMargin - half;
-  player.x = left <= right ? std::clamp(player.x, left, right) : (_boundsMin.x + _boundsMax.x) * 0.5f;
+  position.x = left <= right ? std::clamp(position.x, left, right) : (_boundsMin.x + _boundsMax.x) * 0.5f;
   const float low = _boundsMin.y - boundsMargin + FloorBehind();
   const float high = _boundsMax.y + boundsMargin - FloorAhead();
   // The floor behind the player wins over the floor ahead in a level shorter than the view.
-  player.z = std::max(std::min(player.z, high), low);
-  return player;
+  position.z = std::max(std::min(position.z, high), low);
+  return position;
 }
 
 void CameraFollower::SetTarget(Platform::SceneObject* target) {

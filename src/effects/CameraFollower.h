@@ -76,7 +76,7 @@ class CameraFollower : public Platform::Behaviour {
  private:
   Platform::Routine Shake();
   void Frame();
-  Platform::Vector3 HeldInBounds(Platform::Vector3 player) const;
+  Platform::Vector3 HeldInBounds(Platform::Vector3 position) const;
 
   Platform::Vector3 _difference;
   Platform::Vector3 _startPos;

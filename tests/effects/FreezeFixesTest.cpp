@@ -14,6 +14,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
+#include "support/Stepping.h"
 
 namespace Misc {
 namespace {
@@ -53,10 +54,7 @@ class FreezeFixesTest : public ::testing::Test {
     }
     return found;
   }
-  void StepGameSeconds(float seconds) {
-    const float until = Platform::Time::time() + seconds;
-    while (Platform::Time::time() < until) runner.Step();
-  }
+  void StepGameSeconds(float seconds) { TestSupport::StepGameSeconds(runner, seconds); }
 
   Platform::HeadlessRunner runner;
   Platform::Engine& engine = runner.engine();

@@ -183,14 +183,7 @@ class PlantDisguiseScenarioTest : public ::testing::Test {
   }
   Platform::SceneObject& Transition() { return *UI::GameHud::instance->sceneObject().scene().Find("Transition"); }
   PlayerView& View() { return Context().Get<GameManager>().Player()->View(); }
-  bool StepUntil(const std::function<bool()>& done, float seconds) {
-    const float until = Platform::Time::time() + seconds;
-    while (!done()) {
-      if (Platform::Time::time() > until) return false;
-      game->runner->Step();
-    }
-    return true;
-  }
+  bool StepUntil(const std::function<bool()>& done, float seconds) { return game->StepUntil(done, seconds); }
 
   TestSupport::TempAssets data;
   std::unique_ptr<TestSupport::GameRun> game;

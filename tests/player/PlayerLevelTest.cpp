@@ -82,14 +82,7 @@ class PlayerLevelTest : public ::testing::Test {
     return TestSupport::Steer(*game->runner, kThumb, kReach, [&] { return Player().Position(); }, route,
                               [&] { return Vector2::Distance(Player().Position(), to) < 0.3f; }, seconds);
   }
-  bool StepUntil(const std::function<bool()>& done, float seconds) {
-    const float until = Platform::Time::time() + seconds;
-    while (!done()) {
-      if (Platform::Time::time() > until) return false;
-      game->runner->Step();
-    }
-    return true;
-  }
+  bool StepUntil(const std::function<bool()>& done, float seconds) { return game->StepUntil(done, seconds); }
 
   TestSupport::TempAssets data;
   std::unique_ptr<TestSupport::GameRun> game;

@@ -78,6 +78,6 @@ TEST_P(CameraFramingTest, AboutTwelveUnitsAcrossAtThePlayersRowAndTheLevelFillsT
 INSTANTIATE_TEST_SUITE_P(Phones, CameraFramingTest,
                          ::testing::Values(Phone{"16x9", 1080, 1920}, Phone{"19_5x9", 1080, 2340},
                                            Phone{"21x9", 1080, 2520}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

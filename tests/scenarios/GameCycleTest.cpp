@@ -110,7 +110,7 @@ TEST_F(GameCycleTest, ALostLevelIsClosedFromTheLoseScreenAndPlayedAgainAndTheCou
   WaitForTheMainMenu();
   game->Tap(kStart);
   Platform::Ref<Game::LevelView> firstLevel = Game::LevelView::instance;
-  for (const float until = Platform::Time::time() + 4.5f; Platform::Time::time() < until;) game->runner->Step();
+  game->StepGameSeconds(4.5f);
 
   // The player dies (the play state's check shows the lose screen) and retries.
   Hud().ShowLoseScreen();

@@ -26,6 +26,7 @@
 #include "player/PlayerVisualizer.h"
 #include "services/GameplayAnalytics.h"
 #include "support/GameRun.h"
+#include "support/LevelRoute.h"
 #include "support/TempAssets.h"
 #include "ui/CashHintHud.h"
 #include "ui/GameHud.h"
@@ -87,35 +88,12 @@ class GuardsTest : public ::testing::Test {
     return {};
   }
 
-  bool StepUntil(const std::function<bool()>& done, float seconds) {
-    const float until = Platform::Time::time() + seconds;
-    while (!done()) {
-      if (Platform::Time::time() > until) return false;
-      game->runner->Step();
-    }
-    return true;
-  }
-  void StepGameSeconds(float seconds) {
-    const float until = Platform::Time::time() + seconds;
-    while (Platform::Time::time() < until) game->runner->Step();
-  }
+  bool StepUntil(const std::function<bool()>& done, float seconds) { return game->StepUntil(done, seconds); }
+  void StepGameSeconds(float seconds) { game->StepGameSeconds(seconds); }
 
   // Walks the player toward wherever `target` says, a full stick each frame, until `done`.
   bool WalkUntil(const std::function<Vector2()>& target, const std::function<bool()>& done, float seconds) {
-    game->runner->SetPointer(true, kThumb);
-    game->runner->Step();
-    const bool reached = StepUntil(
-        [&] {
-          if (done()) return true;
-          Vector2 way = target() - Player().Position();
-          if (way.SqrMagnitude() > 1e-6f) way = way.Normalized();
-          game->runner->SetPointer(true, kThumb + way * 100);
-          return false;
-        },
-        seconds);
-    game->runner->SetPointer(false, kThumb);
-    game->runner->Step();
-    return reached;
+    return TestSupport::WalkUntil(*game->runner, kThumb, 100, [&] { return Player().Position(); }, target, done, seconds);
   }
   bool WalkTo(Vector2 target, float seconds = 10) {
     return WalkUntil([=] { return target; }, [&] { return Vector2::Distance(Player().Position(), target) < 0.3f; },

@@ -78,18 +78,8 @@ class HiddenGuardsTest : public ::testing::Test {
     return count;
   }
 
-  bool StepUntil(const std::function<bool()>& done, float seconds) {
-    const float until = Platform::Time::time() + seconds;
-    while (!done()) {
-      if (Platform::Time::time() > until) return false;
-      game->runner->Step();
-    }
-    return true;
-  }
-  void StepGameSeconds(float seconds) {
-    const float until = Platform::Time::time() + seconds;
-    while (Platform::Time::time() < until) game->runner->Step();
-  }
+  bool StepUntil(const std::function<bool()>& done, float seconds) { return game->StepUntil(done, seconds); }
+  void StepGameSeconds(float seconds) { game->StepGameSeconds(seconds); }
 
   TestSupport::TempAssets data;
   std::unique_ptr<TestSupport::GameRun> game;

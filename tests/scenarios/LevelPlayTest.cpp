@@ -81,18 +81,8 @@ class LevelPlayTest : public ::testing::Test {
   bool Shown(const std::string& path) { return Find(path).activeInHierarchy(); }
 
   // Steps frames until `done` holds; fails after `seconds` of game time.
-  bool StepUntil(const std::function<bool()>& done, float seconds) {
-    const float until = Platform::Time::time() + seconds;
-    while (!done()) {
-      if (Platform::Time::time() > until) return false;
-      game->runner->Step();
-    }
-    return true;
-  }
-  void StepGameSeconds(float seconds) {
-    const float until = Platform::Time::time() + seconds;
-    while (Platform::Time::time() < until) game->runner->Step();
-  }
+  bool StepUntil(const std::function<bool()>& done, float seconds) { return game->StepUntil(done, seconds); }
+  void StepGameSeconds(float seconds) { game->StepGameSeconds(seconds); }
 
   // From the start of the game to the level being played at the in-game menu; the stages' bonus
   // choices are had in advance (their own scenario is the bonus choice's).

@@ -71,31 +71,12 @@ class SecondLevelGuardsTest : public ::testing::Test {
     return guard.GetComponent<Platform::Animator>()->GetCurrentStateInfo(0).name();
   }
 
-  bool StepUntil(const std::function<bool()>& done, float seconds) {
-    const float until = Platform::Time::time() + seconds;
-    while (!done()) {
-      if (Platform::Time::time() > until) return false;
-      game->runner->Step();
-    }
-    return true;
-  }
+  bool StepUntil(const std::function<bool()>& done, float seconds) { return game->StepUntil(done, seconds); }
 
   // Walks the player a full stick toward wherever `target` says each frame, until `done`, and lets go.
   bool WalkUntil(const std::function<Vector2()>& target, const std::function<bool()>& done, float seconds) {
-    game->runner->SetPointer(true, kThumb);
-    game->runner->Step();
-    const bool reached = StepUntil(
-        [&] {
-          if (done()) return true;
-          Vector2 way = target() - Player().Position();
-          if (way.SqrMagnitude() > 1e-6f) way = way.Normalized();
-          game->runner->SetPointer(true, kThumb + way * kStick);
-          return false;
-        },
-        seconds);
-    game->runner->SetPointer(false, kThumb);
-    game->runner->Step();
-    return reached;
+    return TestSupport::WalkUntil(*game->runner, kThumb, kStick, [&] { return Player().Position(); }, target, done,
+                                  seconds);
   }
   // Through the corners in turn.
   bool WalkThrough(const std::vector<Vector2>& corners, float seconds = 10) {

@@ -79,14 +79,7 @@ class StoredRecordTest : public ::testing::Test {
     return found ? found->GetComponent<Platform::Text>()->text() : "";
   }
 
-  bool StepUntil(const std::function<bool()>& done, float seconds) {
-    const float until = Platform::Time::time() + seconds;
-    while (!done()) {
-      if (Platform::Time::time() > until) return false;
-      game->runner->Step();
-    }
-    return true;
-  }
+  bool StepUntil(const std::function<bool()>& done, float seconds) { return game->StepUntil(done, seconds); }
 
   // From the start of the game to the level being played; the bonus choices are had in advance.
   void StartLevel(const std::string& assetsRoot = "assets") {

@@ -141,30 +141,14 @@ class TenLevelsTest : public ::testing::TestWithParam<LevelRun> {
     return false;
   }
 
+  // Every frame stepped looks whether a guard sees the player.
+  void NoteSeen() { _seen = _seen || Seen(); }
   bool StepUntil(const std::function<bool()>& done, float seconds) {
-    const float until = Platform::Time::time() + seconds;
-    while (!done()) {
-      if (Platform::Time::time() > until) return false;
-      game->runner->Step();
-      _seen = _seen || Seen();
-    }
-    return true;
+    return TestSupport::StepUntil(*game->runner, done, seconds, [&] { NoteSeen(); });
   }
   bool WalkUntil(const std::function<Vector2()>& target, const std::function<bool()>& done, float seconds) {
-    game->runner->SetPointer(true, kThumb);
-    game->runner->Step();
-    const bool reached = StepUntil(
-        [&] {
-          if (done()) return true;
-          Vector2 way = target() - Player().Position();
-          if (way.SqrMagnitude() > 1e-6f) way = way.Normalized();
-          game->runner->SetPointer(true, kThumb + way * kStick);
-          return false;
-        },
-        seconds);
-    game->runner->SetPointer(false, kThumb);
-    game->runner->Step();
-    return reached;
+    return TestSupport::WalkUntil(*game->runner, kThumb, kStick, [&] { return Player().Position(); }, target, done,
+                                  seconds, [&] { NoteSeen(); });
   }
   bool Play(const Move& move) {
     for (const Vector2& corner : move.corners)
@@ -231,8 +215,8 @@ TEST_P(TenLevelsTest, AGoodPlayerReachesTheLiftUnseenFromAStartNoConeCovers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TenLevelsTest, ::testing::ValuesIn(Runs()),
-                         [](const ::testing::TestParamInfo<LevelRun>& info) {
-                           return "Level" + std::to_string(info.param.level);
+                         [](const ::testing::TestParamInfo<LevelRun>& test) {
+                           return "Level" + std::to_string(test.param.level);
                          });
 
 }  // namespace

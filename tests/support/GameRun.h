@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/storage/PreferencesStore.h"
 #include "platform/storage/WallClock.h"
 #include "platform/ui/RectTransform.h"
+#include "support/Stepping.h"
 #include "support/TempAssets.h"
 #include "ui/BonusCore.h"
 #include "units/GameModel.h"
@@ -67,6 +69,12 @@ class GameRun {
   bool InState() {
     return dynamic_cast<T*>(context().Get<Game::States::GameStateManager>().Current()) != nullptr;
   }
+
+  // StepUntil and StepGameSeconds (support/Stepping.h) on this run.
+  bool StepUntil(const std::function<bool()>& done, float seconds) {
+    return TestSupport::StepUntil(*runner, done, seconds);
+  }
+  void StepGameSeconds(float seconds) { TestSupport::StepGameSeconds(*runner, seconds); }
 
   // Clicks at a screen point: pressed for one frame, released the next.
   void Tap(Platform::Vector2 at) {

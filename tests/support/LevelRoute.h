@@ -10,6 +10,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
+#include "support/Stepping.h"
 
 namespace TestSupport {
 
@@ -48,6 +49,30 @@ inline bool Steer(Platform::HeadlessRunner& runner, Platform::Vector2 thumb, flo
     runner.Step();
   }
   return true;
+}
+
+// A thumb on the scripted pointer that walks the player a full stick (`reach` pixels from `thumb`)
+// toward wherever `target` says each frame, until `done` holds, and then lets go. False when
+// `done` has not held within `seconds` of game time. `eachFrame` as StepUntil takes it.
+inline bool WalkUntil(Platform::HeadlessRunner& runner, Platform::Vector2 thumb, float reach,
+                      const std::function<Platform::Vector2()>& position,
+                      const std::function<Platform::Vector2()>& target, const std::function<bool()>& done,
+                      float seconds, const std::function<void()>& eachFrame = {}) {
+  runner.SetPointer(true, thumb);
+  runner.Step();
+  const bool reached = StepUntil(
+      runner,
+      [&] {
+        if (done()) return true;
+        Platform::Vector2 way = target() - position();
+        if (way.SqrMagnitude() > 1e-6f) way = way.Normalized();
+        runner.SetPointer(true, thumb + way * reach);
+        return false;
+      },
+      seconds, eachFrame);
+  runner.SetPointer(false, thumb);
+  runner.Step();
+  return reached;
 }
 
 }  // namespace TestSupport

@@ -162,6 +162,6 @@ INSTANTIATE_TEST_SUITE_P(
                      if (component["type"] == "BonusItem") component["chanceWeight"] = 0;
                  },
                  "scenes/game.json: ", "the Speed card needs a positive chanceWeight"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -77,13 +77,13 @@ TEST_P(EveryLevelTest, TheBotWinsTheLevelWithinNinetySeconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Build, EveryLevelTest, ::testing::Range(1, kBuildLevels + 1),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+                         [](const auto& test) { return "Level" + std::to_string(test.param); });
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, PlayBotTest,
                          ::testing::Combine(::testing::Values(1, 2), ::testing::Values(1, 2, 3)),
-                         [](const auto& info) {
-                           return "Level" + std::to_string(std::get<0>(info.param)) + "Seed" +
-                                  std::to_string(std::get<1>(info.param));
+                         [](const auto& test) {
+                           return "Level" + std::to_string(std::get<0>(test.param)) + "Seed" +
+                                  std::to_string(std::get<1>(test.param));
                          });
 
 }  // namespace

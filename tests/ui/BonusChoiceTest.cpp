@@ -44,14 +44,7 @@ class BonusChoiceTest : public ::testing::Test {
   GameHud& Hud() { return *GameHud::instance; }
   GameModel& Model() { return Context().Get<GameModel>(); }
   Platform::SceneObject& Find(const std::string& path) { return *GameHud::instance->sceneObject().scene().Find(path); }
-  bool StepUntil(const std::function<bool()>& done, float seconds) {
-    const float until = Platform::Time::time() + seconds;
-    while (!done()) {
-      if (Platform::Time::time() > until) return false;
-      game.runner->Step();
-    }
-    return true;
-  }
+  bool StepUntil(const std::function<bool()>& done, float seconds) { return game.StepUntil(done, seconds); }
   std::vector<BonusItem*> Cards() {
     std::vector<BonusItem*> cards;
     for (Platform::SceneObject* card : game.BonusCards()) cards.push_back(card->GetComponent<BonusItem>());

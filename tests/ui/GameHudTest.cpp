@@ -30,8 +30,7 @@ class GameHudTest : public ::testing::Test {
     game.Open();
     game.runner->Step();
     game.SkipBonusChoices();
-    // Game time, whatever the time scale.
-    for (const float until = Platform::Time::time() + 1.5f; Platform::Time::time() < until;) game.runner->Step();
+    game.StepGameSeconds(1.5f);
     ASSERT_TRUE(GameHud::instance);
   }
   GameHud& Hud() { return *GameHud::instance; }
@@ -114,8 +113,7 @@ TEST_F(GameHudTest, TheLoseScreenReportsTheShareOfEnemiesKilledAndItsCloseButton
   auto& analytics = CustomAnalytics::GameplayAnalytics::Instance();
   analytics.totalEnemiesOnLevel = 7;
   analytics.enemiesKilledOnLevel = 3;
-  // Game time, whatever the time scale.
-    for (const float until = Platform::Time::time() + 2.5f; Platform::Time::time() < until;) game.runner->Step();
+    game.StepGameSeconds(2.5f);
   Hud().ShowLoseScreen();
   EXPECT_TRUE(Object("Lose Screen").activeSelf());
   EXPECT_EQ(TestSupport::AnalyticsEvents(data.root()).back(),

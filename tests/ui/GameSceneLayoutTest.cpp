@@ -26,8 +26,7 @@ class GameSceneLayoutTest : public ::testing::TestWithParam<std::pair<int, int>>
     game.Open();
     game.runner->Step();
     game.SkipBonusChoices();
-    // Game time, whatever the time scale.
-    for (const float until = Platform::Time::time() + 1.5f; Platform::Time::time() < until;) game.runner->Step();
+    game.StepGameSeconds(1.5f);
     Platform::Screen::SetSize(GetParam().first, GetParam().second);
     game.engine().FindSubsystem<Platform::UiSystem>()->LayoutAll();
   }

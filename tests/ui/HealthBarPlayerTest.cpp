@@ -70,14 +70,7 @@ class HealthBarPlayerTest : public ::testing::Test {
     const Vector2 head = OverHead();
     return std::fabs(bar.x - head.x) < 0.01f && std::fabs(bar.y - head.y) < 0.01f;
   }
-  bool StepUntil(const std::function<bool()>& done, float seconds) {
-    const float until = Platform::Time::time() + seconds;
-    while (!done()) {
-      if (Platform::Time::time() > until) return false;
-      game->runner->Step();
-    }
-    return true;
-  }
+  bool StepUntil(const std::function<bool()>& done, float seconds) { return game->StepUntil(done, seconds); }
 
   TestSupport::TempAssets data;
   std::unique_ptr<TestSupport::GameRun> game;

@@ -44,18 +44,8 @@ class HudMediatorsTest : public ::testing::Test {
   Platform::SceneObject& Find(const std::string& path) { return *GameHud::instance->sceneObject().scene().Find(path); }
   std::string Label(const std::string& path) { return Find(path).GetComponent<Platform::Text>()->text(); }
   float CashScale() { return Find("HUD/Game Menu/Cash/Icon").transform().localScale().x; }
-  bool StepUntil(const std::function<bool()>& done, float seconds) {
-    const float until = Platform::Time::time() + seconds;
-    while (!done()) {
-      if (Platform::Time::time() > until) return false;
-      game.runner->Step();
-    }
-    return true;
-  }
-  void StepGameSeconds(float seconds) {
-    const float until = Platform::Time::time() + seconds;
-    while (Platform::Time::time() < until) game.runner->Step();
-  }
+  bool StepUntil(const std::function<bool()>& done, float seconds) { return game.StepUntil(done, seconds); }
+  void StepGameSeconds(float seconds) { game.StepGameSeconds(seconds); }
 
   TestSupport::TempAssets data;
   TestSupport::GameRun game{data.root()};

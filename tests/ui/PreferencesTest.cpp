@@ -31,8 +31,7 @@ class PreferencesTest : public ::testing::Test {
     game->Open();
     game->runner->Step();
     game->SkipBonusChoices();
-    // Game time, whatever the time scale.
-    for (const float until = Platform::Time::time() + 1.5f; Platform::Time::time() < until;) game->runner->Step();
+    game->StepGameSeconds(1.5f);
     ASSERT_TRUE(Preferences::instance);
   }
   std::string Stored() {

@@ -95,9 +95,7 @@ TEST_F(LevelViewTest, TheLiftDoorsCloseAndTheCabinClimbs) {
   Platform::Transform& cabin = *LevelView::instance->Lift->sceneObject().transform().Find("Cabin");
   const float restHeight = cabin.localPosition().y;
   LevelView::instance->CloseLiftDoor();
-  // Game time, whatever the time scale.
-  const float until = Platform::Time::time() + 3.5f;
-  while (Platform::Time::time() < until) game->runner->Step();
+  game->StepGameSeconds(3.5f);
   EXPECT_TRUE(animator.GetCurrentStateInfo(0).IsName("CloseDoorsAndClimb"));
   EXPECT_GT(cabin.localPosition().y, restHeight + 1);
 }

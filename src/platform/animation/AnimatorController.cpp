@@ -21,8 +21,8 @@ class AssetFieldContext final : public FieldContext {
     std::abort();
   }
   SceneObject* ResolveObject(const std::string&) override { return nullptr; }
-  SceneObject* ResolveAsset(const std::string&, std::string& error) override {
-    error = "controller assets cannot refer to prefabs";
+  SceneObject* ResolveAsset(const std::string&, std::string& failure) override {
+    failure = "controller assets cannot refer to prefabs";
     return nullptr;
   }
   Component* FindComponent(SceneObject&, const std::string&) override { return nullptr; }

@@ -28,8 +28,8 @@ class FieldContext {
   virtual SceneObject& self() = 0;
   // "@path" without the '@' (and without any ":Type"), or nullptr.
   virtual SceneObject* ResolveObject(const std::string& path) = 0;
-  // "asset:file" without the prefix: the prefab template's root, or nullptr with `error` set.
-  virtual SceneObject* ResolveAsset(const std::string& file, std::string& error) = 0;
+  // "asset:file" without the prefix: the prefab template's root, or nullptr with `failure` set.
+  virtual SceneObject* ResolveAsset(const std::string& prefab, std::string& failure) = 0;
   // A component of `object` registered under `typeName`, or nullptr.
   virtual Component* FindComponent(SceneObject& object, const std::string& typeName) = 0;
 

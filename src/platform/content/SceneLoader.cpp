@@ -39,8 +39,8 @@ class LoaderContext final : public FieldContext {
     return found ? &found->sceneObject() : nullptr;
   }
 
-  SceneObject* ResolveAsset(const std::string& file, std::string& error) override {
-    return _engine.assets().Prefab(file, error);
+  SceneObject* ResolveAsset(const std::string& prefab, std::string& failure) override {
+    return _engine.assets().Prefab(prefab, failure);
   }
 
   Component* FindComponent(SceneObject& object, const std::string& typeName) override {

@@ -12,7 +12,7 @@ struct Color {
   float a = 0.0f;
 
   constexpr Color() = default;
-  constexpr Color(float r, float g, float b, float a = 1.0f) : r(r), g(g), b(b), a(a) {}
+  constexpr Color(float red, float green, float blue, float alpha = 1.0f) : r(red), g(green), b(blue), a(alpha) {}
 
   static constexpr Color White() { return {1.0f, 1.0f, 1.0f}; }
   static constexpr Color Black() { return {0.0f, 0.0f, 0.0f}; }

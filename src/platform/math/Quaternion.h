@@ -16,7 +16,8 @@ struct Quaternion {
   float w = 1.0f;  // Default-constructed is the identity, not the degenerate zero quaternion.
 
   constexpr Quaternion() = default;
-  constexpr Quaternion(float x, float y, float z, float w) : x(x), y(y), z(z), w(w) {}
+  constexpr Quaternion(float xValue, float yValue, float zValue, float wValue)
+      : x(xValue), y(yValue), z(zValue), w(wValue) {}
 
   static constexpr Quaternion Identity() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
 

@@ -11,7 +11,7 @@ struct Vector2 {
   float y = 0.0f;
 
   constexpr Vector2() = default;
-  constexpr Vector2(float x, float y) : x(x), y(y) {}
+  constexpr Vector2(float xValue, float yValue) : x(xValue), y(yValue) {}
 
   static constexpr Vector2 Zero() { return {0.0f, 0.0f}; }
   static constexpr Vector2 One() { return {1.0f, 1.0f}; }

@@ -14,7 +14,7 @@ struct Vector3 {
   float z = 0.0f;
 
   constexpr Vector3() = default;
-  constexpr Vector3(float x, float y, float z) : x(x), y(y), z(z) {}
+  constexpr Vector3(float xValue, float yValue, float zValue) : x(xValue), y(yValue), z(zValue) {}
 
   static constexpr Vector3 Zero() { return {0.0f, 0.0f, 0.0f}; }
   static constexpr Vector3 One() { return {1.0f, 1.0f, 1.0f}; }

@@ -18,8 +18,8 @@ class Material {
   static constexpr int kTransparentQueue = 3000;
 
   Material() = default;
-  explicit Material(Color color, bool lit = true, bool transparent = false)
-      : color(color), lit(lit), transparent(transparent) {}
+  explicit Material(Color colorValue, bool litValue = true, bool transparentValue = false)
+      : color(colorValue), lit(litValue), transparent(transparentValue) {}
 
   std::string name;
   Color color = Color::White();

@@ -13,7 +13,8 @@ struct Rect {
   float height = 0.0f;
 
   constexpr Rect() = default;
-  constexpr Rect(float x, float y, float width, float height) : x(x), y(y), width(width), height(height) {}
+  constexpr Rect(float xValue, float yValue, float widthValue, float heightValue)
+      : x(xValue), y(yValue), width(widthValue), height(heightValue) {}
   static constexpr Rect MinMax(float xMin, float yMin, float xMax, float yMax) {
     return {xMin, yMin, xMax - xMin, yMax - yMin};
   }

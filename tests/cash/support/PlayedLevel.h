@@ -74,14 +74,7 @@ class PlayedLevel : public ::testing::Test {
   }
 
   // Steps frames until `done` holds; false after `seconds` of game time.
-  bool StepUntil(const std::function<bool()>& done, float seconds) {
-    const float until = Platform::Time::time() + seconds;
-    while (!done()) {
-      if (Platform::Time::time() > until) return false;
-      game->runner->Step();
-    }
-    return true;
-  }
+  bool StepUntil(const std::function<bool()>& done, float seconds) { return game->StepUntil(done, seconds); }
   void Step() { game->runner->Step(); }
 
   TestSupport::TempAssets data;

@@ -46,15 +46,15 @@ class UiScene : public ::testing::Test {
   }
 
   const Platform::UiDrawList& Draw() {
-    list.Clear();
-    ui->BuildUiDrawList(list, Platform::Screen::width(), Platform::Screen::height());
-    return list;
+    drawList.Clear();
+    ui->BuildUiDrawList(drawList, Platform::Screen::width(), Platform::Screen::height());
+    return drawList;
   }
 
   TestSupport::TempAssets assets;
   Platform::HeadlessRunner runner;
   Platform::UiSystem* ui = nullptr;
-  Platform::UiDrawList list;
+  Platform::UiDrawList drawList;
 };
 
 }  // namespace UiTest

@@ -29,6 +29,7 @@
 #include "player/PlayerComponents.h"
 #include "player/PlayerController.h"
 #include "player/PlayerView.h"
+#include "support/Stepping.h"
 #include "ui/GameHud.h"
 #include "units/AnimationUnitView.h"
 #include "units/GameManager.h"
@@ -174,10 +175,7 @@ class PlayerScene : public ::testing::Test {
   }
 
   // Until at least `seconds` of game time have passed.
-  void StepGameSeconds(float seconds) {
-    const float until = Platform::Time::time() + seconds;
-    while (Platform::Time::time() < until) runner.Step();
-  }
+  void StepGameSeconds(float seconds) { TestSupport::StepGameSeconds(runner, seconds); }
 
   Platform::Ref<Platform::ParticleSystem> Template(const std::string& file) {
     std::string error;
