@@ -141,6 +141,22 @@ struct PhysicsWorld::Impl {
     }
   };
 
+  // A flat grid on the ground plane (x and z) over a layer's still colliders, which line casts
+  // walk instead of the still tree once the layer is large: a cast visits the cells its segment
+  // crosses, nearest first, and stops past its nearest hit, so its cost follows what lies along it
+  // and not the number of colliders in the level, as a tree's depth does. Colliders spanning many
+  // cells (floors) are kept aside and tested by every cast. Rebuilt when the still tree changes.
+  struct StillGrid {
+    static constexpr int kMinLeaves = 64;  // below this the tree is as quick
+    bool stale = true;
+    bool built = false;  // the layer has enough still colliders to be gridded
+    float minX = 0, minZ = 0, cell = 1, inverseCell = 1;
+    int columns = 0, rows = 0;
+    std::vector<int> cellStart;  // cell c holds items[cellStart[c], cellStart[c + 1])
+    std::vector<int> items;      // collider slots, by cell
+    std::vector<int> large;
+  };
+
   explicit Impl(Engine& owner);
   ~Impl();
 
@@ -152,6 +168,10 @@ struct PhysicsWorld::Impl {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dynamics;
   Trees trees;
+  StillGrid grids[Trees::kLayers];
+  // The line cast that last tested each slot, so a collider in several cells is tested once.
+  std::vector<uint32_t> castMarks;
+  uint32_t castSerial = 0;
 
   std::vector<ColliderSlot> colliders;
   std::vector<int> freeColliders;
@@ -216,6 +236,8 @@ struct PhysicsWorld::Impl {
   // Trees and queries (PhysicsQueries.cpp).
   void UpdateLeaf(int index);
   void RemoveLeaf(ColliderSlot& slot);
+  void BuildGrid(int layer);
+  uint32_t NextCast();
   template <class Visit>
   void QueryBox(const Vector3& min, const Vector3& max, int layerMask, Visit&& visit);
 
