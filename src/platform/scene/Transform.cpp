@@ -24,13 +24,11 @@ void Transform::Place() const {
 }
 
 void Transform::SetPosition(const Vector3& value) {
-  _localPosition = _parent ? _parent->InverseTransformPoint(value) : value;
-  Moved();
+  Assign(_localPosition, _parent ? _parent->InverseTransformPoint(value) : value);
 }
 
 void Transform::SetRotation(const Quaternion& value) {
-  _localRotation = _parent ? (Quaternion::Inverse(_parent->rotation()) * value).Normalized() : value.Normalized();
-  Moved();
+  Assign(_localRotation, _parent ? (Quaternion::Inverse(_parent->rotation()) * value).Normalized() : value.Normalized());
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -21,15 +22,14 @@ class Transform final : public Component {
   const Vector3& localPosition() const { return _localPosition; }
   const Quaternion& localRotation() const { return _localRotation; }
   const Vector3& localScale() const { return _localScale; }
-  void SetLocalPosition(const Vector3& value) { _localPosition = value; Moved(); }
-  void SetLocalRotation(const Quaternion& value) { _localRotation = value.Normalized(); Moved(); }
-  void SetLocalScale(const Vector3& value) { _localScale = value; Moved(); }
+  // Setting what is already there is no move: nothing kept is retired, and nobody watching the
+  // placement count (physics, the UI) has work to do.
+  void SetLocalPosition(const Vector3& value) { Assign(_localPosition, value); }
+  void SetLocalRotation(const Quaternion& value) { Assign(_localRotation, value.Normalized()); }
+  void SetLocalScale(const Vector3& value) { Assign(_localScale, value); }
   // Each angle in [0, 360).
   Vector3 localEulerAngles() const { return _localRotation.EulerAngles(); }
-  void SetLocalEulerAngles(const Vector3& degrees) {
-    _localRotation = Quaternion::Euler(degrees);
-    Moved();
-  }
+  void SetLocalEulerAngles(const Vector3& degrees) { Assign(_localRotation, Quaternion::Euler(degrees)); }
 
   Vector3 position() const { return Placed()._position; }
   Quaternion rotation() const { return Placed()._rotation; }
@@ -77,6 +77,10 @@ class Transform final : public Component {
   // Counts changes of any transform's placement or parent, so that physics can tell whether its
   // colliders must catch up with their objects before a query without visiting every one.
   static uint64_t placementVersion() { return sPlacementVersion; }
+  // The same for the transforms someone watches (the UI's): the UI lays out again when one of its
+  // own moves, not whenever a guard takes a step.
+  void Watch() const { _watched = true; }
+  static uint64_t watchedVersion() { return sWatchedVersion; }
 
  private:
   friend class SceneObject;
@@ -85,10 +89,21 @@ class Transform final : public Component {
   Transform() = default;
   // This transform's placement or parent changed: stamps it, which retires the world values kept
   // here and below.
-  void Moved() { _changed = ++sPlacementVersion; }
+  void Moved() {
+    _changed = ++sPlacementVersion;
+    if (_watched) ++sWatchedVersion;
+  }
+  // Bit for bit, so that even a zero's sign that changes is a move.
+  template <class T>
+  void Assign(T& field, const T& value) {
+    if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+    field = value;
+    Moved();
+  }
   // Something physics files colliders by changed (a layer): counted, with no placement moved.
   static void PlacementChanged() { ++sPlacementVersion; }
   static inline uint64_t sPlacementVersion = 1;  // above every "never worked out" (0)
+  static inline uint64_t sWatchedVersion = 0;
 
   // Whether a value worked out at count `kept` still holds: nothing on the chain changed since.
   bool StillHolds(uint64_t kept) const {
@@ -117,6 +132,7 @@ class Transform final : public Component {
   mutable uint64_t _placedAt = 0;
   mutable Matrix4x4 _world;
   mutable uint64_t _worldAt = 0;
+  mutable bool _watched = false;
 };
 
 }  // namespace Platform
