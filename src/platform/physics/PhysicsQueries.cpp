@@ -11,6 +11,8 @@ namespace Platform {
 
 using Detail::ToBullet;
 
+static_assert(sizeof(btScalar) == sizeof(float), "the queries read Bullet's boxes as floats");
+
 namespace {
 // Moving leaves get this much slack in the tree, so small moves do not re-insert them.
 constexpr float kLeafSlack = 0.05f;
@@ -55,22 +57,31 @@ void PhysicsWorld::Impl::BuildGrid(int layer) {
   StillGrid& grid = grids[layer];
   grid.stale = false;
   grid.built = false;
+  grid.entries.clear();
+  grid.boxes.clear();
   grid.items.clear();
   grid.large.clear();
-  int count = 0;
   float minX = 0, minZ = 0, maxX = 0, maxZ = 0;
-  for (const ColliderSlot& slot : colliders) {
+  for (int index = 0; index < static_cast<int>(colliders.size()); ++index) {
+    const ColliderSlot& slot = colliders[index];
     if (!slot.leaf || slot.leafMoving || slot.treeLayer != layer) continue;
     const btVector3& lo = slot.leaf->volume.Mins();
     const btVector3& hi = slot.leaf->volume.Maxs();
-    if (count++ == 0) {
+    if (grid.entries.empty()) {
       minX = lo.x(), minZ = lo.z(), maxX = hi.x(), maxZ = hi.z();
     } else {
       minX = std::min(minX, lo.x()), minZ = std::min(minZ, lo.z());
       maxX = std::max(maxX, hi.x()), maxZ = std::max(maxZ, hi.z());
     }
+    grid.entries.push_back({slot.shape, slot.serial, index});
+    grid.boxes.push_back({{lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}});
   }
-  if (count < StillGrid::kMinLeaves) return;
+  const int count = static_cast<int>(grid.entries.size());
+  if (count < StillGrid::kMinLeaves) {
+    grid.entries.clear();
+    grid.boxes.clear();
+    return;
+  }
   // About one collider a cell, but never more than 1,024 cells a side.
   const float width = maxX - minX, depth = maxZ - minZ;
   grid.cell = std::max({std::sqrt(width * depth / static_cast<float>(count)), width / 1024, depth / 1024, 0.25f});
@@ -84,24 +95,20 @@ void PhysicsWorld::Impl::BuildGrid(int layer) {
   // a cell's edge can never pass it by.
   constexpr float kEdge = 0.02f;
   constexpr int kLargeCells = 8;
-  auto cellsOf = [&](const ColliderSlot& slot, int& x0, int& z0, int& x1, int& z1) {
-    const btVector3& lo = slot.leaf->volume.Mins();
-    const btVector3& hi = slot.leaf->volume.Maxs();
+  auto cellsOf = [&](const StillGrid::Box& box, int& x0, int& z0, int& x1, int& z1) {
     auto clampCell = [](float at, int cells) { return std::clamp(static_cast<int>(std::floor(at)), 0, cells - 1); };
-    x0 = clampCell((lo.x() - kEdge - minX) * grid.inverseCell, grid.columns);
-    x1 = clampCell((hi.x() + kEdge - minX) * grid.inverseCell, grid.columns);
-    z0 = clampCell((lo.z() - kEdge - minZ) * grid.inverseCell, grid.rows);
-    z1 = clampCell((hi.z() + kEdge - minZ) * grid.inverseCell, grid.rows);
+    x0 = clampCell((box.min[0] - kEdge - minX) * grid.inverseCell, grid.columns);
+    x1 = clampCell((box.max[0] + kEdge - minX) * grid.inverseCell, grid.columns);
+    z0 = clampCell((box.min[2] - kEdge - minZ) * grid.inverseCell, grid.rows);
+    z1 = clampCell((box.max[2] + kEdge - minZ) * grid.inverseCell, grid.rows);
     return x1 - x0 < kLargeCells && z1 - z0 < kLargeCells;
   };
   // Counted, then placed (a counting sort), so the cells are one array.
   for (int pass = 0; pass < 2; ++pass) {
-    for (int index = 0; index < static_cast<int>(colliders.size()); ++index) {
-      const ColliderSlot& slot = colliders[index];
-      if (!slot.leaf || slot.leafMoving || slot.treeLayer != layer) continue;
+    for (int entry = 0; entry < count; ++entry) {
       int x0, z0, x1, z1;
-      if (!cellsOf(slot, x0, z0, x1, z1)) {
-        if (pass == 0) grid.large.push_back(index);
+      if (!cellsOf(grid.boxes[static_cast<std::size_t>(entry)], x0, z0, x1, z1)) {
+        if (pass == 0) grid.large.push_back(entry);
         continue;
       }
       for (int z = z0; z <= z1; ++z)
@@ -110,7 +117,7 @@ void PhysicsWorld::Impl::BuildGrid(int layer) {
           if (pass == 0)
             ++grid.cellStart[cell + 1];
           else
-            grid.items[static_cast<std::size_t>(grid.cellStart[cell]++)] = index;
+            grid.items[static_cast<std::size_t>(grid.cellStart[cell]++)] = entry;
         }
     }
     if (pass == 0) {
@@ -122,13 +129,13 @@ void PhysicsWorld::Impl::BuildGrid(int layer) {
       grid.cellStart[0] = 0;
     }
   }
-  if (castMarks.size() < colliders.size()) castMarks.resize(colliders.size(), castSerial);
+  grid.marks.assign(grid.entries.size(), 0);
   grid.built = true;
 }
 
 uint32_t PhysicsWorld::Impl::NextCast() {
   if (++castSerial == 0) {
-    std::fill(castMarks.begin(), castMarks.end(), 0);
+    for (StillGrid& grid : grids) std::fill(grid.marks.begin(), grid.marks.end(), 0);
     castSerial = 1;
   }
   return castSerial;
@@ -148,11 +155,10 @@ bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, RaycastHit
   for (int i = 0; i < 3; ++i) inverse[i] = delta[i] != 0 ? 1.0f / delta[i] : 0.0f;
   float best = 1;
   int bestSlot = -1;
+  uint64_t bestSerial = 0;
   Vector3 bestNormal;
   // Whether the segment, clipped to the nearest hit so far, meets the box.
-  auto meets = [&](const btDbvtVolume& volume) {
-    const btVector3& min = volume.Mins();
-    const btVector3& max = volume.Maxs();
+  auto meets = [&](const float* min, const float* max) {
     float enter = 0, exit = best;
     for (int i = 0; i < 3; ++i) {
       float origin = start[i];
@@ -168,16 +174,16 @@ bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, RaycastHit
     }
     return true;
   };
-  auto test = [&](int index) {
-    const Impl::ColliderSlot& slot = impl.colliders[index];
+  auto test = [&](int index, const ColliderShape& shape, uint64_t serial) {
     float fraction;
     Vector3 normal;
-    if (!slot.shape.IntersectSegment(start, delta, fraction, normal)) return;
+    if (!shape.IntersectSegment(start, delta, fraction, normal)) return;
     // Equal distances go to the collider that entered the world first, so results never depend on
     // the trees' or the grid's layout.
-    if (fraction < best || (fraction == best && (bestSlot < 0 || slot.serial < impl.colliders[bestSlot].serial))) {
+    if (fraction < best || (fraction == best && (bestSlot < 0 || serial < bestSerial))) {
       best = fraction;
       bestSlot = index;
+      bestSerial = serial;
       bestNormal = normal;
     }
   };
@@ -188,12 +194,15 @@ bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, RaycastHit
     if (grid.stale) impl.BuildGrid(layer);
     if (grid.built) {
       const uint32_t cast = impl.NextCast();
-      auto once = [&](int index) {
-        if (impl.castMarks[static_cast<std::size_t>(index)] == cast) return;
-        impl.castMarks[static_cast<std::size_t>(index)] = cast;
-        if (meets(impl.colliders[index].leaf->volume)) test(index);
+      auto once = [&](int at) {
+        if (grid.marks[static_cast<std::size_t>(at)] == cast) return;
+        grid.marks[static_cast<std::size_t>(at)] = cast;
+        const Impl::StillGrid::Box& box = grid.boxes[static_cast<std::size_t>(at)];
+        if (!meets(box.min, box.max)) return;
+        const Impl::StillGrid::Entry& entry = grid.entries[static_cast<std::size_t>(at)];
+        test(entry.slot, entry.shape, entry.serial);
       };
-      for (int index : grid.large) once(index);
+      for (int at : grid.large) once(at);
       // The part of the segment over the grid, in x and z.
       float enter = 0, exit = best;
       const float lo[2] = {grid.minX, grid.minZ};
@@ -254,14 +263,15 @@ bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, RaycastHit
       while (!impl.stack.empty()) {
         const btDbvtNode* node = impl.stack.back();
         impl.stack.pop_back();
-        if (!meets(node->volume)) continue;
+        if (!meets(&node->volume.Mins()[0], &node->volume.Maxs()[0])) continue;
         if (!node->isleaf()) {
           impl.stack.push_back(node->childs[0]);
           impl.stack.push_back(node->childs[1]);
           continue;
         }
         // The tree is its layer's, so the mask is already answered for every leaf.
-        test(node->dataAsInt);
+        const Impl::ColliderSlot& slot = impl.colliders[node->dataAsInt];
+        test(node->dataAsInt, slot.shape, slot.serial);
       }
     }
   }
@@ -290,13 +300,17 @@ bool PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
     if (grid.stale) impl.BuildGrid(layer);
     if (!grid.built) continue;
     const uint32_t query = impl.NextCast();
-    auto overlaps = [&](int index) {
-      if (impl.castMarks[static_cast<std::size_t>(index)] == query) return false;
-      impl.castMarks[static_cast<std::size_t>(index)] = query;
-      return ::Intersect(impl.colliders[index].leaf->volume, bounds) && box.Overlaps(impl.colliders[index].shape);
+    auto overlaps = [&](int at) {
+      if (grid.marks[static_cast<std::size_t>(at)] == query) return false;
+      grid.marks[static_cast<std::size_t>(at)] = query;
+      const Impl::StillGrid::Box& cell = grid.boxes[static_cast<std::size_t>(at)];
+      if (cell.min[0] > max.x || cell.max[0] < min.x || cell.min[1] > max.y || cell.max[1] < min.y ||
+          cell.min[2] > max.z || cell.max[2] < min.z)
+        return false;
+      return box.Overlaps(grid.entries[static_cast<std::size_t>(at)].shape);
     };
-    for (int index : grid.large)
-      if (overlaps(index)) return true;
+    for (int at : grid.large)
+      if (overlaps(at)) return true;
     auto cellOf = [](float at, int cells) { return std::clamp(static_cast<int>(std::floor(at)), 0, cells - 1); };
     const int x0 = cellOf((min.x - grid.minX) * grid.inverseCell, grid.columns);
     const int x1 = cellOf((max.x - grid.minX) * grid.inverseCell, grid.columns);

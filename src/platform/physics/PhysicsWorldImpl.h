@@ -152,8 +152,22 @@ struct PhysicsWorld::Impl {
     bool built = false;  // the layer has enough still colliders to be gridded
     float minX = 0, minZ = 0, cell = 1, inverseCell = 1;
     int columns = 0, rows = 0;
-    std::vector<int> cellStart;  // cell c holds items[cellStart[c], cellStart[c + 1])
-    std::vector<int> items;      // collider slots, by cell
+    // Each collider's box, and apart from it its solid, copied into small arrays: a cast reads
+    // the boxes of the cells it crosses and a solid only when a box is met, never the colliders'
+    // slots spread over the heap.
+    struct Box {
+      float min[3], max[3];
+    };
+    struct Entry {
+      ColliderShape shape;
+      uint64_t serial;
+      int slot;
+    };
+    std::vector<Box> boxes;
+    std::vector<Entry> entries;
+    std::vector<uint32_t> marks;  // the query that last tested each entry (one in several cells)
+    std::vector<int> cellStart;   // cell c holds items[cellStart[c], cellStart[c + 1])
+    std::vector<int> items;       // entries, by cell
     std::vector<int> large;
   };
 
@@ -169,9 +183,7 @@ struct PhysicsWorld::Impl {
   btDiscreteDynamicsWorld dynamics;
   Trees trees;
   StillGrid grids[Trees::kLayers];
-  // The line cast that last tested each slot, so a collider in several cells is tested once.
-  std::vector<uint32_t> castMarks;
-  uint32_t castSerial = 0;
+  uint32_t castSerial = 0;  // numbers the grids' queries (see StillGrid::marks)
 
   std::vector<ColliderSlot> colliders;
   std::vector<int> freeColliders;
