@@ -117,7 +117,7 @@ void PhysicsWorld::Impl::BuildGrid(int layer) {
           if (pass == 0)
             ++grid.cellStart[cell + 1];
           else
-            grid.items[static_cast<std::size_t>(grid.cellStart[cell]++)] = entry;
+            grid.items[static_cast<std::size_t>(grid.cellStart[cell]++)] = {grid.boxes[static_cast<std::size_t>(entry)], entry};
         }
     }
     if (pass == 0) {
@@ -194,15 +194,13 @@ bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, RaycastHit
     if (grid.stale) impl.BuildGrid(layer);
     if (grid.built) {
       const uint32_t cast = impl.NextCast();
-      auto once = [&](int at) {
-        if (grid.marks[static_cast<std::size_t>(at)] == cast) return;
+      auto once = [&](const Impl::StillGrid::Box& box, int at) {
+        if (!meets(box.min, box.max) || grid.marks[static_cast<std::size_t>(at)] == cast) return;
         grid.marks[static_cast<std::size_t>(at)] = cast;
-        const Impl::StillGrid::Box& box = grid.boxes[static_cast<std::size_t>(at)];
-        if (!meets(box.min, box.max)) return;
         const Impl::StillGrid::Entry& entry = grid.entries[static_cast<std::size_t>(at)];
         test(entry.slot, entry.shape, entry.serial);
       };
-      for (int at : grid.large) once(at);
+      for (int at : grid.large) once(grid.boxes[static_cast<std::size_t>(at)], at);
       // The part of the segment over the grid, in x and z.
       float enter = 0, exit = best;
       const float lo[2] = {grid.minX, grid.minZ};
@@ -238,8 +236,10 @@ bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, RaycastHit
         float toX = nextX(), toZ = nextZ();
         while (true) {
           const std::size_t cell = static_cast<std::size_t>(row * grid.columns + column);
-          for (int at = grid.cellStart[cell]; at < grid.cellStart[cell + 1]; ++at)
-            once(grid.items[static_cast<std::size_t>(at)]);
+          for (int at = grid.cellStart[cell]; at < grid.cellStart[cell + 1]; ++at) {
+            const Impl::StillGrid::Item& item = grid.items[static_cast<std::size_t>(at)];
+            once(item.box, item.entry);
+          }
           // A hit nearer than the next cell's edge leaves nothing beyond it to find.
           const float next = std::min(toX, toZ);
           if (next > best || next > exit) break;
@@ -300,17 +300,15 @@ bool PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
     if (grid.stale) impl.BuildGrid(layer);
     if (!grid.built) continue;
     const uint32_t query = impl.NextCast();
-    auto overlaps = [&](int at) {
-      if (grid.marks[static_cast<std::size_t>(at)] == query) return false;
-      grid.marks[static_cast<std::size_t>(at)] = query;
-      const Impl::StillGrid::Box& cell = grid.boxes[static_cast<std::size_t>(at)];
-      if (cell.min[0] > max.x || cell.max[0] < min.x || cell.min[1] > max.y || cell.max[1] < min.y ||
-          cell.min[2] > max.z || cell.max[2] < min.z)
+    auto overlaps = [&](const Impl::StillGrid::Box& near, int at) {
+      if (near.min[0] > max.x || near.max[0] < min.x || near.min[1] > max.y || near.max[1] < min.y ||
+          near.min[2] > max.z || near.max[2] < min.z || grid.marks[static_cast<std::size_t>(at)] == query)
         return false;
+      grid.marks[static_cast<std::size_t>(at)] = query;
       return box.Overlaps(grid.entries[static_cast<std::size_t>(at)].shape);
     };
     for (int at : grid.large)
-      if (overlaps(at)) return true;
+      if (overlaps(grid.boxes[static_cast<std::size_t>(at)], at)) return true;
     auto cellOf = [](float at, int cells) { return std::clamp(static_cast<int>(std::floor(at)), 0, cells - 1); };
     const int x0 = cellOf((min.x - grid.minX) * grid.inverseCell, grid.columns);
     const int x1 = cellOf((max.x - grid.minX) * grid.inverseCell, grid.columns);
@@ -320,7 +318,8 @@ bool PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
       for (int x = x0; x <= x1; ++x) {
         const std::size_t cell = static_cast<std::size_t>(z * grid.columns + x);
         for (int at = grid.cellStart[cell]; at < grid.cellStart[cell + 1]; ++at)
-          if (overlaps(grid.items[static_cast<std::size_t>(at)])) return true;
+          if (overlaps(grid.items[static_cast<std::size_t>(at)].box, grid.items[static_cast<std::size_t>(at)].entry))
+            return true;
       }
     treeMask &= ~(1 << layer);
     const btDbvt& moving = impl.trees.trees[layer][1];

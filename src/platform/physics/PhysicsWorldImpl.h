@@ -167,7 +167,12 @@ struct PhysicsWorld::Impl {
     std::vector<Entry> entries;
     std::vector<uint32_t> marks;  // the query that last tested each entry (one in several cells)
     std::vector<int> cellStart;   // cell c holds items[cellStart[c], cellStart[c + 1])
-    std::vector<int> items;       // entries, by cell
+    // A cell's entries with their boxes, so that scanning a cell reads one run of memory.
+    struct Item {
+      Box box;
+      int entry;
+    };
+    std::vector<Item> items;  // by cell
     std::vector<int> large;
   };
 
