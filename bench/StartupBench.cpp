@@ -3,7 +3,8 @@
 // through Mesa's OpenGL (the window's first frame a player could touch). Every start runs in a
 // child process of its own, so nothing the first start cached (fonts, textures, files) helps the
 // next; the child times itself and reports back through a pipe. `gl_context_ms` is what making
-// the offscreen context and the GL backend costs alone.
+// the offscreen context and the GL backend costs alone; `BM_OffscreenMesaAlone_540x960` is Mesa's
+// floor under any game: that context and backend, one cleared frame and its pixels read back.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "flow/GameInstaller.h"
 #include "platform/content/ComponentRegistry.h"
@@ -41,8 +43,36 @@ struct Result {
 
 double Since(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
-// The app's start-up up to the first frame drawn with the level scene loaded.
+// The offscreen context and the GL backend, then one cleared frame, read back so that it is done.
+Result MesaAlone() {
+  Result result;
+  const Clock::time_point start = Clock::now();
+  std::string error;
+  auto target = EglOffscreenTarget::Create(540, 960, error);
+  auto gl = target ? GlBackend::Create(std::move(target), error) : nullptr;
+  if (!gl) {
+    std::fprintf(stderr, "StartupBench: %s\n", error.c_str());
+    return result;
+  }
+  result.contextMs = Since(start);
+  int width = 540, height = 960;
+  if (!gl->BeginFrame(width, height)) return result;
+  CameraSetup clear;
+  clear.width = width;
+  clear.height = height;
+  clear.background = Color(0.1f, 0.2f, 0.3f, 1);
+  gl->BeginCamera(clear);
+  gl->EndFrame();
+  std::vector<uint8_t> pixels;
+  if (!gl->ReadPixels(pixels, width, height)) return result;
+  result.frames = 1;
+  result.firstFrameMs = Since(start);
+  return result;
+}
+
+// The app's start-up up to the first frame drawn with the level scene loaded (level -1: Mesa alone).
 Result StartOnce(bool offscreen, int level, const std::string& data) {
+  if (level < 0) return MesaAlone();
   Result result;
   const Clock::time_point start = Clock::now();
   Screen::SetSize(540, 960);
@@ -135,10 +165,12 @@ void Measure(benchmark::State& state, bool offscreen, int level) {
 void BM_HeadlessFirstLevelFrame_NewGame(benchmark::State& state) { Measure(state, false, 0); }
 void BM_HeadlessFirstLevelFrame_Level1(benchmark::State& state) { Measure(state, false, 1); }
 void BM_OffscreenFirstFrame_540x960(benchmark::State& state) { Measure(state, true, 0); }
+void BM_OffscreenMesaAlone_540x960(benchmark::State& state) { Measure(state, true, -1); }
 
 BENCHMARK(BM_HeadlessFirstLevelFrame_NewGame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadlessFirstLevelFrame_Level1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffscreenFirstFrame_540x960)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenMesaAlone_540x960)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -71,4 +71,29 @@ void AudioMixer::Mix(int16_t* out, int frames) {
   }
 }
 
+void AudioMixer::Skip(int frames) {
+  if (frames <= 0) return;
+  const auto last = static_cast<uint64_t>(frames - 1);
+  for (Voice& voice : _voices) {
+    if (!voice.clip) continue;
+    // Mix reads the positions p, p + step, ..., p + (frames - 1) * step and frees the voice at the
+    // first one past the clip's end: past it at the last read means freed within these frames.
+    if (((voice.position + last * voice.step) >> 16) >= voice.clip->samples.size())
+      voice.clip = nullptr;
+    else
+      voice.position += static_cast<uint64_t>(frames) * voice.step;
+  }
+  if (!_music.clip) return;
+  const uint64_t count = _music.clip->samples.size();
+  if (((_music.position + last * _music.step) >> 16) < count) {
+    _music.position += static_cast<uint64_t>(frames) * _music.step;
+    return;
+  }
+  // The loop wraps within these frames: step it as Mix does.
+  for (int i = 0; i < frames; ++i) {
+    if ((_music.position >> 16) >= count) _music.position -= count << 16;
+    _music.position += _music.step;
+  }
+}
+
 }  // namespace Platform

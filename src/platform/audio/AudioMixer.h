@@ -26,6 +26,9 @@ class AudioMixer {
 
   // Writes `frames` mono samples.
   void Mix(int16_t* out, int frames);
+  // Moves every voice and the music on by `frames` samples as Mix would, writing nothing: for a
+  // device nobody hears, where clips must still end and free their voices on time.
+  void Skip(int frames);
 
   int playingVoices() const;
   const AudioClip* music() const { return _music.clip; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/audio/AudioDevice.h"
@@ -8,8 +8,8 @@
 
 namespace Platform {
 
-// No output: the mixer is run into a scratch buffer at the pace of the frames, so clips play out
-// and voices free up exactly as they would be heard.
+// No output: the mixer's voices are moved on at the pace of the frames (without mixing a sample),
+// so clips play out and voices free up exactly as they would be heard.
 class NullAudioDevice : public AudioDevice {
  public:
   bool Start(AudioMixer& mixer) override {
@@ -20,8 +20,8 @@ class NullAudioDevice : public AudioDevice {
     if (!_mixer || !(seconds > 0)) return;
     _owed += seconds * AudioFormat::kRate;
     while (_owed >= 1) {
-      const int frames = static_cast<int>(std::min<double>(_owed, _scratch.size()));
-      _mixer->Mix(_scratch.data(), frames);
+      const int frames = static_cast<int>(std::min<double>(_owed, kChunk));
+      _mixer->Skip(frames);
       _owed -= frames;
     }
   }
@@ -30,7 +30,8 @@ class NullAudioDevice : public AudioDevice {
  private:
   AudioMixer* _mixer = nullptr;
   double _owed = 0;
-  std::array<int16_t, 1024> _scratch{};
+  // As a buffer of a real device would take them, so fractions of a sample carry over the same.
+  static constexpr int kChunk = 1024;
 };
 
 }  // namespace Platform

@@ -1,6 +1,7 @@
 // The collider trees and the queries on them: exact Bullet-free tests of segments and boxes
 // against the colliders' placed shapes, the trees only finding the candidates.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorldImpl.h"
@@ -9,6 +10,8 @@
 namespace Platform {
 
 using Detail::ToBullet;
+
+static_assert(sizeof(btScalar) == sizeof(float), "the queries read Bullet's boxes as floats");
 
 namespace {
 // Moving leaves get this much slack in the tree, so small moves do not re-insert them.
@@ -19,6 +22,7 @@ constexpr float kLeafPadding = 1e-3f;
 
 void PhysicsWorld::Impl::RemoveLeaf(ColliderSlot& slot) {
   if (!slot.leaf) return;
+  if (!slot.leafMoving) grids[slot.treeLayer].stale = true;
   trees.Of(slot.treeLayer, slot.leafMoving).remove(slot.leaf);
   trees.Changed(slot.treeLayer, slot.leafMoving);
   if (--trees.leaves[slot.treeLayer] == 0) trees.used &= ~(1u << slot.treeLayer);
@@ -35,6 +39,7 @@ void PhysicsWorld::Impl::UpdateLeaf(int index) {
   const int layer = slot.collider->sceneObject().layer();
   // A collider that changed layers, or started moving, goes to its new tree.
   if (slot.leaf && (slot.treeLayer != layer || slot.leafMoving != slot.moving)) RemoveLeaf(slot);
+  if (!slot.moving) grids[layer].stale = true;
   if (!slot.leaf) {
     slot.leaf = trees.Of(layer, slot.moving).insert(volume, nullptr);
     slot.leaf->dataAsInt = index;
@@ -46,6 +51,94 @@ void PhysicsWorld::Impl::UpdateLeaf(int index) {
   } else {
     trees.Of(layer, slot.moving).update(slot.leaf, volume, kLeafSlack);
   }
+}
+
+void PhysicsWorld::Impl::BuildGrid(int layer) {
+  StillGrid& grid = grids[layer];
+  grid.stale = false;
+  grid.built = false;
+  grid.entries.clear();
+  grid.boxes.clear();
+  grid.items.clear();
+  grid.large.clear();
+  float minX = 0, minZ = 0, maxX = 0, maxZ = 0;
+  for (int index = 0; index < static_cast<int>(colliders.size()); ++index) {
+    const ColliderSlot& slot = colliders[index];
+    if (!slot.leaf || slot.leafMoving || slot.treeLayer != layer) continue;
+    const btVector3& lo = slot.leaf->volume.Mins();
+    const btVector3& hi = slot.leaf->volume.Maxs();
+    if (grid.entries.empty()) {
+      minX = lo.x(), minZ = lo.z(), maxX = hi.x(), maxZ = hi.z();
+    } else {
+      minX = std::min(minX, lo.x()), minZ = std::min(minZ, lo.z());
+      maxX = std::max(maxX, hi.x()), maxZ = std::max(maxZ, hi.z());
+    }
+    grid.entries.push_back({slot.shape, slot.serial, index});
+    grid.boxes.push_back({{lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}});
+  }
+  const int count = static_cast<int>(grid.entries.size());
+  if (count < StillGrid::kMinLeaves) {
+    grid.entries.clear();
+    grid.boxes.clear();
+    return;
+  }
+  // About one collider a cell, but never more than 1,024 cells a side.
+  const float width = maxX - minX, depth = maxZ - minZ;
+  grid.cell = std::max({std::sqrt(width * depth / static_cast<float>(count)), width / 1024, depth / 1024, 0.25f});
+  grid.inverseCell = 1 / grid.cell;
+  grid.minX = minX;
+  grid.minZ = minZ;
+  grid.columns = static_cast<int>(width * grid.inverseCell) + 1;
+  grid.rows = static_cast<int>(depth * grid.inverseCell) + 1;
+  grid.cellStart.assign(static_cast<std::size_t>(grid.columns * grid.rows + 1), 0);
+  // A collider goes in every cell its box touches, widened a little so that a segment's rounding at
+  // a cell's edge can never pass it by.
+  constexpr float kEdge = 0.02f;
+  constexpr int kLargeCells = 8;
+  auto cellsOf = [&](const StillGrid::Box& box, int& x0, int& z0, int& x1, int& z1) {
+    auto clampCell = [](float at, int cells) { return std::clamp(static_cast<int>(std::floor(at)), 0, cells - 1); };
+    x0 = clampCell((box.min[0] - kEdge - minX) * grid.inverseCell, grid.columns);
+    x1 = clampCell((box.max[0] + kEdge - minX) * grid.inverseCell, grid.columns);
+    z0 = clampCell((box.min[2] - kEdge - minZ) * grid.inverseCell, grid.rows);
+    z1 = clampCell((box.max[2] + kEdge - minZ) * grid.inverseCell, grid.rows);
+    return x1 - x0 < kLargeCells && z1 - z0 < kLargeCells;
+  };
+  // Counted, then placed (a counting sort), so the cells are one array.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int entry = 0; entry < count; ++entry) {
+      int x0, z0, x1, z1;
+      if (!cellsOf(grid.boxes[static_cast<std::size_t>(entry)], x0, z0, x1, z1)) {
+        if (pass == 0) grid.large.push_back(entry);
+        continue;
+      }
+      for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+          const std::size_t cell = static_cast<std::size_t>(z * grid.columns + x);
+          if (pass == 0)
+            ++grid.cellStart[cell + 1];
+          else
+            grid.items[static_cast<std::size_t>(grid.cellStart[cell]++)] = {grid.boxes[static_cast<std::size_t>(entry)], entry};
+        }
+    }
+    if (pass == 0) {
+      for (std::size_t c = 1; c < grid.cellStart.size(); ++c) grid.cellStart[c] += grid.cellStart[c - 1];
+      grid.items.resize(static_cast<std::size_t>(grid.cellStart.back()));
+    } else {
+      // Placing moved each start to the next cell's: shift them back.
+      for (std::size_t c = grid.cellStart.size() - 1; c > 0; --c) grid.cellStart[c] = grid.cellStart[c - 1];
+      grid.cellStart[0] = 0;
+    }
+  }
+  grid.marks.assign(grid.entries.size(), 0);
+  grid.built = true;
+}
+
+uint32_t PhysicsWorld::Impl::NextCast() {
+  if (++castSerial == 0) {
+    for (StillGrid& grid : grids) std::fill(grid.marks.begin(), grid.marks.end(), 0);
+    castSerial = 1;
+  }
+  return castSerial;
 }
 
 bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, int layerMask) {
@@ -62,11 +155,107 @@ bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, RaycastHit
   for (int i = 0; i < 3; ++i) inverse[i] = delta[i] != 0 ? 1.0f / delta[i] : 0.0f;
   float best = 1;
   int bestSlot = -1;
+  uint64_t bestSerial = 0;
   Vector3 bestNormal;
+  // Whether the segment, clipped to the nearest hit so far, meets the box.
+  auto meets = [&](const float* min, const float* max) {
+    float enter = 0, exit = best;
+    for (int i = 0; i < 3; ++i) {
+      float origin = start[i];
+      if (delta[i] == 0) {
+        if (origin < min[i] || origin > max[i]) return false;
+        continue;
+      }
+      float t1 = (min[i] - origin) * inverse[i], t2 = (max[i] - origin) * inverse[i];
+      if (t1 > t2) std::swap(t1, t2);
+      enter = std::max(enter, t1);
+      exit = std::min(exit, t2);
+      if (enter > exit) return false;
+    }
+    return true;
+  };
+  auto test = [&](int index, const ColliderShape& shape, uint64_t serial) {
+    float fraction;
+    Vector3 normal;
+    if (!shape.IntersectSegment(start, delta, fraction, normal)) return;
+    // Equal distances go to the collider that entered the world first, so results never depend on
+    // the trees' or the grid's layout.
+    if (fraction < best || (fraction == best && (bestSlot < 0 || serial < bestSerial))) {
+      best = fraction;
+      bestSlot = index;
+      bestSerial = serial;
+      bestNormal = normal;
+    }
+  };
   // The nearest hit so far clips the segment for every tree after it.
   for (uint32_t layers = impl.trees.used & static_cast<uint32_t>(layerMask); layers; layers &= layers - 1) {
     const int layer = __builtin_ctz(layers);
-    for (int moving = 0; moving < 2; ++moving) {
+    Impl::StillGrid& grid = impl.grids[layer];
+    if (grid.stale) impl.BuildGrid(layer);
+    if (grid.built) {
+      const uint32_t cast = impl.NextCast();
+      auto once = [&](const Impl::StillGrid::Box& box, int at) {
+        if (!meets(box.min, box.max) || grid.marks[static_cast<std::size_t>(at)] == cast) return;
+        grid.marks[static_cast<std::size_t>(at)] = cast;
+        const Impl::StillGrid::Entry& entry = grid.entries[static_cast<std::size_t>(at)];
+        test(entry.slot, entry.shape, entry.serial);
+      };
+      for (int at : grid.large) once(grid.boxes[static_cast<std::size_t>(at)], at);
+      // The part of the segment over the grid, in x and z.
+      float enter = 0, exit = best;
+      const float lo[2] = {grid.minX, grid.minZ};
+      const float hi[2] = {grid.minX + static_cast<float>(grid.columns) * grid.cell,
+                           grid.minZ + static_cast<float>(grid.rows) * grid.cell};
+      for (int a = 0; a < 2 && enter <= exit; ++a) {
+        const int i = a * 2;
+        if (delta[i] == 0) {
+          if (start[i] < lo[a] || start[i] > hi[a]) exit = -1;
+          continue;
+        }
+        float t1 = (lo[a] - start[i]) * inverse[i], t2 = (hi[a] - start[i]) * inverse[i];
+        if (t1 > t2) std::swap(t1, t2);
+        enter = std::max(enter, t1);
+        exit = std::min(exit, t2);
+      }
+      if (enter <= exit) {
+        // Cell by cell along the segment (a grid walk), nearest first.
+        const float x = start.x + delta.x * enter, z = start.z + delta.z * enter;
+        int column = std::clamp(static_cast<int>(std::floor((x - grid.minX) * grid.inverseCell)), 0, grid.columns - 1);
+        int row = std::clamp(static_cast<int>(std::floor((z - grid.minZ) * grid.inverseCell)), 0, grid.rows - 1);
+        const int stepX = delta.x > 0 ? 1 : delta.x < 0 ? -1 : 0;
+        const int stepZ = delta.z > 0 ? 1 : delta.z < 0 ? -1 : 0;
+        constexpr float kNever = 2;  // past the segment's end
+        auto nextX = [&] {
+          if (stepX == 0) return kNever;
+          return (grid.minX + static_cast<float>(column + (stepX > 0)) * grid.cell - start.x) * inverse[0];
+        };
+        auto nextZ = [&] {
+          if (stepZ == 0) return kNever;
+          return (grid.minZ + static_cast<float>(row + (stepZ > 0)) * grid.cell - start.z) * inverse[2];
+        };
+        float toX = nextX(), toZ = nextZ();
+        while (true) {
+          const std::size_t cell = static_cast<std::size_t>(row * grid.columns + column);
+          for (int at = grid.cellStart[cell]; at < grid.cellStart[cell + 1]; ++at) {
+            const Impl::StillGrid::Item& item = grid.items[static_cast<std::size_t>(at)];
+            once(item.box, item.entry);
+          }
+          // A hit nearer than the next cell's edge leaves nothing beyond it to find.
+          const float next = std::min(toX, toZ);
+          if (next > best || next > exit) break;
+          if (toX <= toZ) {
+            column += stepX;
+            if (column < 0 || column >= grid.columns) break;
+            toX = nextX();
+          } else {
+            row += stepZ;
+            if (row < 0 || row >= grid.rows) break;
+            toZ = nextZ();
+          }
+        }
+      }
+    }
+    for (int moving = grid.built ? 1 : 0; moving < 2; ++moving) {
       const btDbvt& tree = impl.trees.trees[layer][moving];
       if (!tree.m_root) continue;
       impl.stack.clear();
@@ -74,42 +263,15 @@ bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, RaycastHit
       while (!impl.stack.empty()) {
         const btDbvtNode* node = impl.stack.back();
         impl.stack.pop_back();
-        // The segment against the node's box, clipped to the nearest hit so far.
-        const btVector3& min = node->volume.Mins();
-        const btVector3& max = node->volume.Maxs();
-        float enter = 0, exit = best;
-        bool misses = false;
-        for (int i = 0; i < 3 && !misses; ++i) {
-          float origin = start[i];
-          if (delta[i] == 0) {
-            misses = origin < min[i] || origin > max[i];
-            continue;
-          }
-          float t1 = (min[i] - origin) * inverse[i], t2 = (max[i] - origin) * inverse[i];
-          if (t1 > t2) std::swap(t1, t2);
-          enter = std::max(enter, t1);
-          exit = std::min(exit, t2);
-          misses = enter > exit;
-        }
-        if (misses) continue;
+        if (!meets(&node->volume.Mins()[0], &node->volume.Maxs()[0])) continue;
         if (!node->isleaf()) {
           impl.stack.push_back(node->childs[0]);
           impl.stack.push_back(node->childs[1]);
           continue;
         }
         // The tree is its layer's, so the mask is already answered for every leaf.
-        const int index = node->dataAsInt;
-        const Impl::ColliderSlot& slot = impl.colliders[index];
-        float fraction;
-        Vector3 normal;
-        if (!slot.shape.IntersectSegment(start, delta, fraction, normal)) continue;
-        // Equal distances go to the collider that entered the world first, so results never
-        // depend on the trees' layout.
-        if (fraction < best || (fraction == best && (bestSlot < 0 || slot.serial < impl.colliders[bestSlot].serial))) {
-          best = fraction;
-          bestSlot = index;
-          bestNormal = normal;
-        }
+        const Impl::ColliderSlot& slot = impl.colliders[node->dataAsInt];
+        test(node->dataAsInt, slot.shape, slot.serial);
       }
     }
   }
@@ -128,8 +290,58 @@ bool PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
   const ColliderShape box = ColliderShape::Box(center, orientation, halfExtents);
   Vector3 min, max;
   box.Bounds(min, max);
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(ToBullet(min), ToBullet(max));
+  // Gridded layers answer their still colliders from the cells under the box; the rest, and
+  // every moving tree, from the trees.
+  int treeMask = layerMask;
+  for (uint32_t layers = impl.trees.used & static_cast<uint32_t>(layerMask); layers; layers &= layers - 1) {
+    const int layer = __builtin_ctz(layers);
+    Impl::StillGrid& grid = impl.grids[layer];
+    if (grid.stale) impl.BuildGrid(layer);
+    if (!grid.built) continue;
+    const uint32_t query = impl.NextCast();
+    auto overlaps = [&](const Impl::StillGrid::Box& near, int at) {
+      if (near.min[0] > max.x || near.max[0] < min.x || near.min[1] > max.y || near.max[1] < min.y ||
+          near.min[2] > max.z || near.max[2] < min.z || grid.marks[static_cast<std::size_t>(at)] == query)
+        return false;
+      grid.marks[static_cast<std::size_t>(at)] = query;
+      return box.Overlaps(grid.entries[static_cast<std::size_t>(at)].shape);
+    };
+    for (int at : grid.large)
+      if (overlaps(grid.boxes[static_cast<std::size_t>(at)], at)) return true;
+    auto cellOf = [](float at, int cells) { return std::clamp(static_cast<int>(std::floor(at)), 0, cells - 1); };
+    const int x0 = cellOf((min.x - grid.minX) * grid.inverseCell, grid.columns);
+    const int x1 = cellOf((max.x - grid.minX) * grid.inverseCell, grid.columns);
+    const int z0 = cellOf((min.z - grid.minZ) * grid.inverseCell, grid.rows);
+    const int z1 = cellOf((max.z - grid.minZ) * grid.inverseCell, grid.rows);
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) {
+        const std::size_t cell = static_cast<std::size_t>(z * grid.columns + x);
+        for (int at = grid.cellStart[cell]; at < grid.cellStart[cell + 1]; ++at)
+          if (overlaps(grid.items[static_cast<std::size_t>(at)].box, grid.items[static_cast<std::size_t>(at)].entry))
+            return true;
+      }
+    treeMask &= ~(1 << layer);
+    const btDbvt& moving = impl.trees.trees[layer][1];
+    if (!moving.m_root) continue;
+    bool any = false;
+    impl.stack.clear();
+    impl.stack.push_back(moving.m_root);
+    while (!impl.stack.empty() && !any) {
+      const btDbvtNode* node = impl.stack.back();
+      impl.stack.pop_back();
+      if (!::Intersect(node->volume, bounds)) continue;
+      if (node->isleaf()) {
+        any = box.Overlaps(impl.colliders[node->dataAsInt].shape);
+      } else {
+        impl.stack.push_back(node->childs[0]);
+        impl.stack.push_back(node->childs[1]);
+      }
+    }
+    if (any) return true;
+  }
   bool any = false;
-  impl.QueryBox(min, max, layerMask, [&](int index) {
+  impl.QueryBox(min, max, treeMask, [&](int index) {
     if (box.Overlaps(impl.colliders[index].shape)) any = true;
     return !any;
   });

@@ -141,6 +141,41 @@ struct PhysicsWorld::Impl {
     }
   };
 
+  // A flat grid on the ground plane (x and z) over a layer's still colliders, which line casts
+  // walk instead of the still tree once the layer is large: a cast visits the cells its segment
+  // crosses, nearest first, and stops past its nearest hit, so its cost follows what lies along it
+  // and not the number of colliders in the level, as a tree's depth does. Colliders spanning many
+  // cells (floors) are kept aside and tested by every cast. Rebuilt when the still tree changes.
+  struct StillGrid {
+    static constexpr int kMinLeaves = 64;  // below this the tree is as quick
+    bool stale = true;
+    bool built = false;  // the layer has enough still colliders to be gridded
+    float minX = 0, minZ = 0, cell = 1, inverseCell = 1;
+    int columns = 0, rows = 0;
+    // Each collider's box, and apart from it its solid, copied into small arrays: a cast reads
+    // the boxes of the cells it crosses and a solid only when a box is met, never the colliders'
+    // slots spread over the heap.
+    struct Box {
+      float min[3], max[3];
+    };
+    struct Entry {
+      ColliderShape shape;
+      uint64_t serial;
+      int slot;
+    };
+    std::vector<Box> boxes;
+    std::vector<Entry> entries;
+    std::vector<uint32_t> marks;  // the query that last tested each entry (one in several cells)
+    std::vector<int> cellStart;   // cell c holds items[cellStart[c], cellStart[c + 1])
+    // A cell's entries with their boxes, so that scanning a cell reads one run of memory.
+    struct Item {
+      Box box;
+      int entry;
+    };
+    std::vector<Item> items;  // by cell
+    std::vector<int> large;
+  };
+
   explicit Impl(Engine& owner);
   ~Impl();
 
@@ -152,6 +187,8 @@ struct PhysicsWorld::Impl {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dynamics;
   Trees trees;
+  StillGrid grids[Trees::kLayers];
+  uint32_t castSerial = 0;  // numbers the grids' queries (see StillGrid::marks)
 
   std::vector<ColliderSlot> colliders;
   std::vector<int> freeColliders;
@@ -216,6 +253,8 @@ struct PhysicsWorld::Impl {
   // Trees and queries (PhysicsQueries.cpp).
   void UpdateLeaf(int index);
   void RemoveLeaf(ColliderSlot& slot);
+  void BuildGrid(int layer);
+  uint32_t NextCast();
   template <class Visit>
   void QueryBox(const Vector3& min, const Vector3& max, int layerMask, Visit&& visit);
 

@@ -320,6 +320,7 @@ void Engine::DestroyObjectNow(SceneObject& object) {
     auto& siblings = parent->_children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), &transform));
     transform._parent = nullptr;
+    transform.Moved();
   } else {
     scene.RemoveRoot(object);
   }

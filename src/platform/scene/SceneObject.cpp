@@ -20,7 +20,7 @@ void SceneObject::SetLayer(int value) {
   if (_layer == value) return;
   _layer = value;
   // Physics files colliders by layer: a change of layer is one of placement to it.
-  Transform::Moved();
+  Transform::PlacementChanged();
 }
 
 void SceneObject::SetActive(bool value) {

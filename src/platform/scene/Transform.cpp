@@ -9,26 +9,26 @@
 
 namespace Platform {
 
-Vector3 Transform::position() const {
-  return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
-}
-
-Quaternion Transform::rotation() const {
-  return _parent ? (_parent->rotation() * _localRotation).Normalized() : _localRotation;
-}
-
-Vector3 Transform::lossyScale() const {
-  return _parent ? Vector3::Scale(_parent->lossyScale(), _localScale) : _localScale;
+void Transform::Place() const {
+  if (_parent) {
+    const Transform& parent = _parent->Placed();
+    _position = parent._position + parent._rotation * Vector3::Scale(parent._scale, _localPosition);
+    _rotation = (parent._rotation * _localRotation).Normalized();
+    _scale = Vector3::Scale(parent._scale, _localScale);
+  } else {
+    _position = _localPosition;
+    _rotation = _localRotation;
+    _scale = _localScale;
+  }
+  _placedAt = sPlacementVersion;
 }
 
 void Transform::SetPosition(const Vector3& value) {
-  _localPosition = _parent ? _parent->InverseTransformPoint(value) : value;
-  Moved();
+  Assign(_localPosition, _parent ? _parent->InverseTransformPoint(value) : value);
 }
 
 void Transform::SetRotation(const Quaternion& value) {
-  _localRotation = _parent ? (Quaternion::Inverse(_parent->rotation()) * value).Normalized() : value.Normalized();
-  Moved();
+  Assign(_localRotation, _parent ? (Quaternion::Inverse(_parent->rotation()) * value).Normalized() : value.Normalized());
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
@@ -43,10 +43,10 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 }
 
 const Matrix4x4& Transform::worldMatrix() const {
-  if (_worldVersion != sPlacementVersion) {
+  if (!StillHolds(_worldAt)) {
     const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
     _world = _parent ? _parent->worldMatrix() * local : local;
-    _worldVersion = sPlacementVersion;
+    _worldAt = sPlacementVersion;
   }
   return _world;
 }

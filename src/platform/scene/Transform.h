@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -12,26 +13,27 @@
 namespace Platform {
 
 // Placement of a scene object: local position, rotation and scale relative to the parent, and the
-// ordered children. World values are computed from the parent chain on demand (hierarchies are
-// shallow in this game, and nothing can go stale).
+// ordered children. World values are worked out from the parent chain when read and kept until this
+// transform or an ancestor changes: each change is stamped with the placement count, and a kept
+// value is good while no stamp on the chain is newer than it (hierarchies are shallow in this game,
+// so the check is a short walk up, and nothing below a change has to be visited).
 class Transform final : public Component {
  public:
   const Vector3& localPosition() const { return _localPosition; }
   const Quaternion& localRotation() const { return _localRotation; }
   const Vector3& localScale() const { return _localScale; }
-  void SetLocalPosition(const Vector3& value) { _localPosition = value; Moved(); }
-  void SetLocalRotation(const Quaternion& value) { _localRotation = value.Normalized(); Moved(); }
-  void SetLocalScale(const Vector3& value) { _localScale = value; Moved(); }
+  // Setting what is already there is no move: nothing kept is retired, and nobody watching the
+  // placement count (physics, the UI) has work to do.
+  void SetLocalPosition(const Vector3& value) { Assign(_localPosition, value); }
+  void SetLocalRotation(const Quaternion& value) { Assign(_localRotation, value.Normalized()); }
+  void SetLocalScale(const Vector3& value) { Assign(_localScale, value); }
   // Each angle in [0, 360).
   Vector3 localEulerAngles() const { return _localRotation.EulerAngles(); }
-  void SetLocalEulerAngles(const Vector3& degrees) {
-    _localRotation = Quaternion::Euler(degrees);
-    Moved();
-  }
+  void SetLocalEulerAngles(const Vector3& degrees) { Assign(_localRotation, Quaternion::Euler(degrees)); }
 
-  Vector3 position() const;
-  Quaternion rotation() const;
-  Vector3 lossyScale() const;
+  Vector3 position() const { return Placed()._position; }
+  Quaternion rotation() const { return Placed()._rotation; }
+  Vector3 lossyScale() const { return Placed()._scale; }
   void SetPosition(const Vector3& value);
   void SetRotation(const Quaternion& value);
   Vector3 eulerAngles() const { return rotation().EulerAngles(); }
@@ -46,8 +48,8 @@ class Transform final : public Component {
   Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
   Vector3 InverseTransformDirection(const Vector3& world) const { return Quaternion::Inverse(rotation()) * world; }
   Matrix4x4 localToWorldMatrix() const { return worldMatrix(); }
-  // The same by reference: worked out once and kept until any transform moves (the placement
-  // count below), so every child of a parent that a frame reads reuses the parent's.
+  // The same by reference: kept like the world placement, so every child of a parent that a frame
+  // reads reuses the parent's.
   const Matrix4x4& worldMatrix() const;
 
   // Turns the forward axis toward a world point (the up hint keeps the object upright).
@@ -75,22 +77,62 @@ class Transform final : public Component {
   // Counts changes of any transform's placement or parent, so that physics can tell whether its
   // colliders must catch up with their objects before a query without visiting every one.
   static uint64_t placementVersion() { return sPlacementVersion; }
+  // The same for the transforms someone watches (the UI's): the UI lays out again when one of its
+  // own moves, not whenever a guard takes a step.
+  void Watch() const { _watched = true; }
+  static uint64_t watchedVersion() { return sWatchedVersion; }
 
  private:
   friend class SceneObject;
   friend class Scene;
   friend class Engine;
   Transform() = default;
-  static void Moved() { ++sPlacementVersion; }
-  static inline uint64_t sPlacementVersion = 0;
+  // This transform's placement or parent changed: stamps it, which retires the world values kept
+  // here and below.
+  void Moved() {
+    _changed = ++sPlacementVersion;
+    if (_watched) ++sWatchedVersion;
+  }
+  // Bit for bit, so that even a zero's sign that changes is a move.
+  template <class T>
+  void Assign(T& field, const T& value) {
+    if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+    field = value;
+    Moved();
+  }
+  // Something physics files colliders by changed (a layer): counted, with no placement moved.
+  static void PlacementChanged() { ++sPlacementVersion; }
+  static inline uint64_t sPlacementVersion = 1;  // above every "never worked out" (0)
+  static inline uint64_t sWatchedVersion = 0;
+
+  // Whether a value worked out at count `kept` still holds: nothing on the chain changed since.
+  bool StillHolds(uint64_t kept) const {
+    if (kept == sPlacementVersion) return true;
+    for (const Transform* at = this; at; at = at->_parent)
+      if (at->_changed > kept) return false;
+    return true;
+  }
+  const Transform& Placed() const {
+    if (!StillHolds(_placedAt)) Place();
+    return *this;
+  }
+  void Place() const;
 
   Vector3 _localPosition = Vector3::Zero();
   Quaternion _localRotation = Quaternion::Identity();
   Vector3 _localScale = Vector3::One();
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
+  // When this transform's own placement or parent last changed (a placement count).
+  uint64_t _changed = 1;
+  // The world placement and matrix, and the counts they were worked out at (0: never).
+  mutable Vector3 _position;
+  mutable Quaternion _rotation;
+  mutable Vector3 _scale;
+  mutable uint64_t _placedAt = 0;
   mutable Matrix4x4 _world;
-  mutable uint64_t _worldVersion = ~uint64_t{0};
+  mutable uint64_t _worldAt = 0;
+  mutable bool _watched = false;
 };
 
 }  // namespace Platform

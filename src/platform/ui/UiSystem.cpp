@@ -121,6 +121,10 @@ void UiSystem::Collect(SceneObject& object, int parent) {
   Node node;
   node.object = &object;
   node.parent = parent;
+  // Its moves (and a canvas's ancestors' moves) change the layout.
+  object.transform().Watch();
+  if (parent < 0)
+    for (const Transform* above = object.transform().parent(); above; above = above->parent()) above->Watch();
   node.firstGraphic = static_cast<uint32_t>(_graphics.size());
   node.firstShadow = static_cast<uint32_t>(_shadows.size());
   for (const auto& owned : object.components()) {
@@ -217,7 +221,7 @@ void UiSystem::Place() {
 }
 
 UiSystem::Stamp UiSystem::Current() const {
-  return {_engine.changeVersion(), Transform::placementVersion(), UiChanges::version, Screen::width(), Screen::height()};
+  return {_engine.changeVersion(), Transform::watchedVersion(), UiChanges::version, Screen::width(), Screen::height()};
 }
 
 void UiSystem::Refresh() {

@@ -85,6 +85,36 @@ TEST(AudioMixer, MusicLoopsUnderTheClipsAndMutingSilencesEverythingAtOnce) {
   EXPECT_EQ(Mix(mixer, 2), (std::vector<int16_t>{1, 2}));
 }
 
+// A device nobody hears skips the mixing but must leave every voice where mixing would have:
+// clips that end exactly at, just before or just after a skip's last sample, slow and fast pitches,
+// and music wrapping inside a skip or not.
+TEST(AudioMixer, SkippingSamplesLeavesTheVoicesAndTheMusicWhereMixingThemWould) {
+  AudioClip ramp;
+  ramp.name = "ramp";
+  for (int16_t i = 1; i <= 9; ++i) ramp.samples.push_back(i);
+  AudioClip music;
+  music.name = "music";
+  music.samples = {100, 200, 300, 400, 500};
+  const struct {
+    float pitch;
+    std::vector<int> chunks;
+  } cases[] = {{1, {9}}, {1, {8}}, {1, {10}}, {1, {3, 3, 2}}, {0.25f, {20, 7}}, {2, {4}}, {2, {5}}, {4, {1, 2}}, {1.5f, {6}}};
+  for (const auto& c : cases) {
+    AudioMixer mixed, skipped;
+    for (AudioMixer* mixer : {&mixed, &skipped}) {
+      mixer->PlayMusic(&music, 1);
+      mixer->Play(ramp, 1, c.pitch);
+      mixer->Play(ramp, 0.5f, 1);
+    }
+    for (int frames : c.chunks) {
+      Mix(mixed, frames);
+      skipped.Skip(frames);
+    }
+    EXPECT_EQ(skipped.playingVoices(), mixed.playingVoices()) << "pitch " << c.pitch << ", first chunk " << c.chunks[0];
+    EXPECT_EQ(Mix(skipped, 12), Mix(mixed, 12)) << "pitch " << c.pitch << ", first chunk " << c.chunks[0];
+  }
+}
+
 // A mono 16-bit PCM WAV at `rate` holding `samples`.
 std::string Wav(int rate, const std::vector<int16_t>& samples) {
   std::string data(reinterpret_cast<const char*>(samples.data()), samples.size() * 2);

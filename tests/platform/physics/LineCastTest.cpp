@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "platform/physics/Physics.h"
 #include "platform/scene/World.h"
@@ -167,6 +169,85 @@ TEST_F(LineCastTest, FollowsObjectsMovedSwitchedOffAndDestroyed) {
   runner.Step();
   EXPECT_FALSE(world.LineCast({0, 0, 0}, {0, 0, 20}));
   EXPECT_EQ(world.colliderCount(), 0);
+}
+
+// A layer of many still walls is cast against (and box-tested) cell by cell on a grid; the same walls moved once
+// are cast against through their tree. Both must give the same hit, whatever the segment: long
+// and short, along an axis or along a cell's edge, vertical, starting or ending off the grid,
+// grazing a corner; and the grid must follow walls added, switched off and destroyed.
+TEST_F(LineCastTest, AGridOfManyStillWallsFindsWhatTheirTreeFinds) {
+  constexpr int kGridded = 3, kTree = 4;
+  uint32_t seed = 7;
+  auto random = [&seed](float low, float high) {
+    seed = seed * 1664525u + 1013904223u;
+    return low + (high - low) * static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  std::vector<SceneObject*> gridded;
+  auto wall = [&](const Vector3& at, const Vector3& size, float yaw) {
+    gridded.push_back(&Box("Wall", at, size, yaw, kGridded).sceneObject());
+    BoxCollider& twin = Box("Twin", at + Vector3(0, 1, 0), size, yaw, kTree);
+    twin.transform().SetPosition(at);  // moved once: it lives in its layer's moving tree
+  };
+  Box("Floor", {0, -0.5f, 0}, {60, 1, 60}, 0, kGridded);
+  Box("Floor twin", {0, 0, 0}, {60, 1, 60}, 0, kTree).transform().SetPosition({0, -0.5f, 0});
+  for (int i = 0; i < 150; ++i)
+    wall({random(-28, 28), 1, random(-28, 28)}, {random(0.3f, 4), 2, random(0.3f, 4)}, i % 3 == 0 ? random(0, 90) : 0);
+  // Two walls at the same place: equal distances go to the one that came first, on both sides.
+  wall({3, 1, 3}, {1, 2, 1}, 0);
+  wall({3, 1, 3}, {1, 2, 1}, 0);
+
+  auto compare = [&](const Vector3& from, const Vector3& to, const char* what) {
+    RaycastHit viaGrid, viaTree;
+    const bool gridHit = world.LineCast(from, to, viaGrid, 1 << kGridded);
+    const bool treeHit = world.LineCast(from, to, viaTree, 1 << kTree);
+    ASSERT_EQ(gridHit, treeHit) << what << " from " << from.x << "," << from.y << "," << from.z << " to " << to.x
+                                << "," << to.y << "," << to.z;
+    if (!gridHit) return;
+    EXPECT_EQ(viaGrid.distance, viaTree.distance) << what;
+    EXPECT_TRUE(viaGrid.normal == viaTree.normal) << what;
+    // The twin of the wall hit: made right after it.
+    EXPECT_EQ(viaGrid.collider->sceneObject().name() == "Floor", viaTree.collider->sceneObject().name() == "Floor twin")
+        << what;
+  };
+  auto castAll = [&](const char* when) {
+    for (int i = 0; i < 400; ++i) {
+      const Vector3 from(random(-35, 35), random(0.1f, 1.9f), random(-35, 35));
+      const float length = i % 4 == 0 ? random(20, 80) : random(0.5f, 6);
+      const float heading = random(0, 6.2831853f);
+      compare(from, from + Vector3(std::cos(heading), random(-0.2f, 0.1f), std::sin(heading)) * length, when);
+    }
+    for (float at = -30; at <= 30; at += 0.5f) {
+      compare({at, 0.9f, -40}, {at, 0.9f, 40}, "along z");
+      compare({-40, 0.9f, at}, {40, 0.9f, at}, "along x");
+      compare({at, 5, at}, {at, -5, at}, "vertical");
+      compare({at, 0.9f, -at}, {-at + 0.001f, 0.9f, at}, "diagonal");
+    }
+    compare({3, 0.9f, -10}, {3, 0.9f, 10}, "into the pair");
+    // Box tests read the same cells.
+    for (int i = 0; i < 300; ++i) {
+      const Vector3 center(random(-32, 32), random(0.2f, 1.8f), random(-32, 32));
+      const Vector3 half(random(0.05f, 3), 0.05f, random(0.05f, 3));
+      const Quaternion turn = Quaternion::Euler(0, random(0, 360), 0);
+      EXPECT_EQ(world.OverlapBox(center, half, turn, 1 << kGridded), world.OverlapBox(center, half, turn, 1 << kTree))
+          << when << ": a box at " << center.x << "," << center.z;
+    }
+  };
+  castAll("built");
+
+  // Half the walls switched off or destroyed, new ones added.
+  for (std::size_t i = 0; i < gridded.size(); i += 2) {
+    if (i % 4 == 0)
+      gridded[i]->SetActive(false);
+    else
+      Destroy(*gridded[i]);
+  }
+  // Their twins go the same way.
+  int twin = 0;
+  for (const auto& root : scene.rootObjects())
+    if (root->name() == "Twin" && twin++ % 2 == 0) root->SetActive(false);
+  runner.Step();
+  for (int i = 0; i < 20; ++i) wall({random(-28, 28), 1, random(-28, 28)}, {random(0.3f, 4), 2, random(0.3f, 4)}, 0);
+  castAll("changed");
 }
 
 }  // namespace

@@ -69,6 +69,36 @@ TEST_F(TransformTest, ChildPlacementFollowsParentRotationAndScale) {
   EXPECT_TRUE(Near(child.localPosition(), {2, 0, 0}));
 }
 
+// World values are kept between reads: each change anywhere up the chain (a grandparent's move,
+// turn or scale, a reparenting) must show in the next read of the position,
+// the rotation, the scale and the matrix of the object below, and a change elsewhere must not.
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeUpTheChain) {
+  Transform& top = scene.CreateObject("Top").transform();
+  Transform& middle = scene.CreateObject("Middle", &top).transform();
+  Transform& leaf = scene.CreateObject("Leaf", &middle).transform();
+  Transform& other = scene.CreateObject("Other").transform();
+  leaf.SetLocalPosition({0, 0, 1});
+  auto expectLeaf = [&](const Vector3& position, const Vector3& forward, float scale, const char* after) {
+    EXPECT_TRUE(Near(leaf.position(), position)) << after;
+    EXPECT_TRUE(Near(leaf.forward(), forward)) << after;
+    EXPECT_TRUE(Near(leaf.lossyScale(), {scale, scale, scale})) << after;
+    EXPECT_TRUE(Near(leaf.worldMatrix().MultiplyPoint(Vector3::Zero()), position)) << after << " (matrix)";
+  };
+  expectLeaf({0, 0, 1}, {0, 0, 1}, 1, "placed");
+  top.SetPosition({5, 0, 0});
+  expectLeaf({5, 0, 1}, {0, 0, 1}, 1, "the top moved");
+  other.SetPosition({100, 0, 0});
+  expectLeaf({5, 0, 1}, {0, 0, 1}, 1, "an unrelated object moved");
+  top.SetEulerAngles({0, 90, 0});
+  expectLeaf({6, 0, 0}, {1, 0, 0}, 1, "the top turned");
+  middle.SetLocalScale({3, 3, 3});
+  expectLeaf({8, 0, 0}, {1, 0, 0}, 3, "the middle grew");
+  middle.SetParent(&other, false);
+  expectLeaf({100, 0, 3}, {0, 0, 1}, 3, "the middle moved under another parent");
+  other.SetPosition({0, 0, 0});
+  expectLeaf({0, 0, 3}, {0, 0, 1}, 3, "the new parent moved");
+}
+
 TEST_F(TransformTest, ReparentingKeepsWorldOrLocalPlacementAsAsked) {
   Transform& a = scene.CreateObject("A").transform();
   Transform& b = scene.CreateObject("B").transform();

@@ -82,4 +82,20 @@ TEST_F(DrawListTest, ASteadyFrameDrawsTheSameQuads) {
     for (int c = 0; c < 4; ++c) EXPECT_EQ(again.quads()[i].position[c], first[i].position[c]);
 }
 
+// The layout is kept while nothing of the UI changes, and a world object's move is no such change;
+// a UI object moved by code (a bar following the player on the screen), or its parent moved, is.
+TEST_F(DrawListTest, AUiObjectMovedByCodeIsDrawnWhereItWentAndAWorldObjectsMoveChangesNothing) {
+  const Vector2 before = Draw().quads()[4].position[0];
+  SceneObject& world = SceneManager::GetSceneAt(0).CreateObject("Guard");
+  runner.Step();
+  world.transform().SetPosition({5, 0, 5});
+  EXPECT_EQ(Draw().quads()[4].position[0], before);
+  Transform& badge = Find("Front/Group/Badge").transform();
+  badge.SetPosition(badge.position() + Vector3(30, -20, 0));
+  EXPECT_EQ(Draw().quads()[4].position[0], before + Vector2(30, -20));
+  Transform& group = Find("Front/Group").transform();
+  group.SetLocalPosition(group.localPosition() + Vector3(-10, 0, 0));
+  EXPECT_EQ(Draw().quads()[4].position[0], before + Vector2(20, -20)) << "moved with its parent";
+}
+
 }  // namespace
