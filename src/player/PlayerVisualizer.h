@@ -5,6 +5,7 @@
 #include "platform/routines/Routine.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
+#include "units/IPlayerVisualizer.h"
 
 class PlayerRadar;
 
@@ -14,7 +15,7 @@ class PlayerView;
 
 // The player's handle for the rest of the game (his scene object, his view and its disguise flag,
 // his radar), and the slash effect of his strike.
-class PlayerVisualizer : public Platform::Behaviour {
+class PlayerVisualizer : public IPlayerVisualizer {
  public:
   static void Fields(Platform::FieldList<PlayerVisualizer>& f) {
     f("attackSlashParticle", &PlayerVisualizer::attackSlashParticle);
@@ -26,6 +27,10 @@ class PlayerVisualizer : public Platform::Behaviour {
   // The slash starts 0.15 seconds of game time later, as the blade swings; nothing without an
   // effect set.
   void Slash();
+
+  void SetDisguiseEnabled(bool enabled) override;
+  void WidenRadar(float percent) override;
+  float RadarRadius() const override;
 
   // The view on the same object, found when the component is created.
   Platform::Ref<PlayerView> playerView;

@@ -7,16 +7,20 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
-#include "player/PlantTransformation.h"
-#include "player/PlayerRadar.h"
-#include "player/PlayerView.h"
-#include "player/PlayerVisualizer.h"
 #include "ui/BonusItem.h"
 #include "ui/GameHud.h"
+#include "units/IPlayerVisualizer.h"
+#include "units/LevelView.h"
 
 namespace {
 
 using Kind = BonusItem::Bonus;
+
+// The level's player as the bonuses reach him; null between levels.
+Game::IPlayerVisualizer* LevelPlayer() {
+  const Game::LevelView* level = Game::LevelView::instance.Get();
+  return level ? level->PlayerVisualizer.Get() : nullptr;
+}
 
 bool LeadsToTheEnd(Kind kind) { return kind == Kind::Overseer || kind == Kind::Plant || kind == Kind::Speed; }
 
@@ -155,20 +159,17 @@ void BonusCore::GivePlantBonus() {
   model.Hide = true;
   // The play state switches the disguise on at the start of each level; the level being started
   // has begun already.
-  const auto& visualizer = Game::Player::PlayerVisualizer::instance;
-  if (visualizer && visualizer->playerView && visualizer->playerView->plant)
-    visualizer->playerView->plant->SetEnabled(model.Hide);
+  if (Game::IPlayerVisualizer* visualizer = LevelPlayer()) visualizer->SetDisguiseEnabled(model.Hide);
 }
 
 void BonusCore::GiveOverseerBonus(float percent) {
   // The level's player brings a radar of his own, so the widening lasts for this level only.
-  const auto& visualizer = Game::Player::PlayerVisualizer::instance;
-  if (visualizer && visualizer->radar) visualizer->radar->UpdateRadius(percent);
+  if (Game::IPlayerVisualizer* visualizer = LevelPlayer()) visualizer->WidenRadar(percent);
 }
 
 float BonusCore::RadarRadius() const {
-  const auto& visualizer = Game::Player::PlayerVisualizer::instance;
-  return visualizer && visualizer->radar ? visualizer->radar->radius : 0;
+  const Game::IPlayerVisualizer* visualizer = LevelPlayer();
+  return visualizer ? visualizer->RadarRadius() : 0;
 }
 
 void BonusCore::AddBoostEffect(const std::vector<SpecificParticleScaleEffect>& particles) {
@@ -177,7 +178,7 @@ void BonusCore::AddBoostEffect(const std::vector<SpecificParticleScaleEffect>& p
 
 Platform::Routine BonusCore::Boost(std::vector<SpecificParticleScaleEffect> particles) {
   co_await Platform::WaitForSeconds(kBoostDelay);
-  const auto& visualizer = Game::Player::PlayerVisualizer::instance;
+  const Game::IPlayerVisualizer* visualizer = LevelPlayer();
   // The level may have gone in the meantime (the game quit, the scene was removed).
   if (!visualizer) co_return;
   const Platform::Vector3 at = visualizer->transform().position() + Platform::Vector3(0, 0.1f, 0);

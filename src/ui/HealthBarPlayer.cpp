@@ -3,14 +3,16 @@
 #include <algorithm>
 
 #include "platform/render/Camera.h"
-#include "player/PlayerVisualizer.h"
 #include "ui/BonusCore.h"
 #include "ui/GameHud.h"
+#include "units/IPlayerVisualizer.h"
+#include "units/LevelView.h"
 
 namespace Game::UI {
 
 void HealthBarPlayer::OnLateFrame() {
-  const Player::PlayerVisualizer* player = Player::PlayerVisualizer::instance.Get();
+  const LevelView* level = LevelView::instance.Get();
+  const IPlayerVisualizer* player = level ? level->PlayerVisualizer.Get() : nullptr;
   const Platform::Camera* camera = Platform::Camera::main();
   if (!player || !camera) return;
   const Platform::Vector3 screen = camera->WorldToScreenPoint(player->transform().position() + offset);

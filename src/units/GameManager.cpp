@@ -1,10 +1,9 @@
 #include "units/GameManager.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
-#include "cash/CashController.h"
-#include "cash/CashView.h"
 #include "core/Sounds.h"
 #include "effects/EffectsController.h"
 #include "enemy/EnemyController.h"
@@ -22,6 +21,7 @@
 #include "player/PlayerVisualizer.h"
 #include "units/AnimationUnitView.h"
 #include "units/GameModel.h"
+#include "units/ICashController.h"
 #include "units/UnitView.h"
 
 namespace Game {
@@ -36,6 +36,8 @@ void Retire(std::shared_ptr<void> controller) {
 
 GameManager::GameManager() = default;
 
+GameManager::GameManager(std::unique_ptr<IUnitFactory> units) : _units(std::move(units)) {}
+
 GameManager::~GameManager() = default;
 
 void GameManager::CreatePlayer() {
@@ -49,12 +51,11 @@ void GameManager::CreateEnemy(Enemy::EnemyView& enemy) {
 }
 
 void GameManager::CreateCash(Platform::Vector2 position, float alpha) {
-  Cash::CashView* view = _gameView->CashPool->Get<Cash::CashView>();
-  QC_ASSERT(view != nullptr, "GameManager::CreateCash: the cash pool's template has no CashView");
-  auto cash = std::make_shared<Cash::CashController>(*view, position, *_context);
-  _injector->Inject(cash);
-  _cashes.push_back(cash);
-  cash->Scatter(alpha);
+  QC_ASSERT(_units != nullptr, "GameManager::CreateCash: no unit factory; the game's start-up gives the manager one");
+  IUnitFactory::MadeCash cash = _units->MakeCash(*_gameView->CashPool, position, *_context, *_injector);
+  _cashes.push_back(std::move(cash.controller));
+  _cashUnits.push_back(cash.unit);
+  cash.unit->Scatter(alpha);
 }
 
 void GameManager::CreateBullet(Platform::Vector3 startPosition, Platform::Vector2 endPosition) {
@@ -100,14 +101,16 @@ void GameManager::CollectCash(Cash::CashController& cashController) {
   _lastCashTime = now;
   Platform::Audio::Play(Core::Sounds::kCashCollect, 0.8f, 1 + 0.06f * static_cast<float>(_cashRun));
   CashCollected.Invoke();
-  _gameView->CashPool->Release(&cashController.View());
-  cashController.Dispose();
-  for (auto at = _cashes.begin(); at != _cashes.end(); ++at) {
-    if (at->get() == &cashController) {
-      Retire(std::move(*at));
-      _cashes.erase(at);
-      return;
-    }
+  // Only a piece this manager made is its to give back: it drives it through the same entry.
+  for (std::size_t i = 0; i < _cashes.size(); ++i) {
+    if (_cashes[i].get() != &cashController) continue;
+    ICashController& cash = *_cashUnits[i];
+    _gameView->CashPool->Release(&cash.View());
+    cash.Dispose();
+    Retire(std::move(_cashes[i]));
+    _cashes.erase(_cashes.begin() + static_cast<std::ptrdiff_t>(i));
+    _cashUnits.erase(_cashUnits.begin() + static_cast<std::ptrdiff_t>(i));
+    return;
   }
 }
 
@@ -155,8 +158,10 @@ void GameManager::Dispose() {
   _enemies.clear();
   for (const auto& enemy : enemies) enemy->Dispose();
   std::vector<std::shared_ptr<Cash::CashController>> cashes = std::move(_cashes);
+  std::vector<ICashController*> cashUnits = std::move(_cashUnits);
   _cashes.clear();
-  for (const auto& cash : cashes) {
+  _cashUnits.clear();
+  for (ICashController* cash : cashUnits) {
     _gameView->CashPool->Release(&cash->View());
     cash->Dispose();
   }

@@ -12,6 +12,7 @@
 #include "platform/scene/Ref.h"
 #include "units/GameView.h"
 #include "units/IEnemyController.h"
+#include "units/IUnitFactory.h"
 
 namespace Game {
 
@@ -42,6 +43,8 @@ class GameManager {
   }
 
   GameManager();
+  // With the factory of the controllers it makes; the game's start-up gives the game's own.
+  explicit GameManager(std::unique_ptr<IUnitFactory> units);
   ~GameManager();
   GameManager(const GameManager&) = delete;
   GameManager& operator=(const GameManager&) = delete;
@@ -112,7 +115,10 @@ class GameManager {
   std::shared_ptr<Game::Player::PlayerController> _player;
   std::vector<std::shared_ptr<IEnemyController>> _enemies;
   std::vector<std::shared_ptr<Cash::CashController>> _cashes;
+  // The same pieces in the same order, as the manager drives them.
+  std::vector<ICashController*> _cashUnits;
   std::vector<std::shared_ptr<Bullet::BulletController>> _bullets;
+  std::unique_ptr<IUnitFactory> _units;
   int _cashRun = 0;
   float _lastCashTime = -1;
 };

@@ -24,7 +24,8 @@ namespace Game {
 // states and the game manager receive it by injection.
 class GameView : public Platform::Component {
  public:
-  // Holds only references, so that including it does not pull in the HUD and the camera rig.
+  // Holds only references, so that including it does not pull in the HUD and the camera rig. This
+  // and ContentFault are defined in flow/GameViewFields.cpp, where the game registers the type.
   static void Fields(Platform::FieldList<GameView>& f);
 
   // The references every level is played with; the camera rig and the two hint HUDs may be left out.

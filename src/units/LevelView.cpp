@@ -11,6 +11,7 @@
 #include "platform/scene/World.h"
 #include "player/PlayerView.h"
 #include "units/GameModel.h"
+#include "units/IPlayerVisualizer.h"
 #include "units/config/GameConfig.h"
 
 namespace Game {
@@ -42,6 +43,7 @@ void LevelView::OnCreate() {
   instance = Platform::Ref<LevelView>(this);
   // Recorded before any controller moves the units; they are placed here again when (re)created.
   Player = Platform::Ref<Game::Player::PlayerView>(Platform::FindFirst<Game::Player::PlayerView>());
+  PlayerVisualizer = Platform::Ref<IPlayerVisualizer>(Platform::FindFirst<IPlayerVisualizer>());
   if (Player) {
     Player->SetStartPosition(Player->Position());
     Player->SetStartRotation(Player->Rotation());

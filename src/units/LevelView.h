@@ -21,6 +21,8 @@ class PlayerView;
 
 namespace Game {
 
+class IPlayerVisualizer;
+
 // The layout of the level being played, on the root of its scene. A level scene opened on its own
 // (a designer starting it directly) stores itself as the level to play and restarts the game in
 // the game scene, which then loads it.
@@ -43,6 +45,8 @@ class LevelView : public Platform::Behaviour {
 
   // The first player view of the loaded scenes, with its placement recorded.
   Platform::Ref<Game::Player::PlayerView> Player;
+  // The visualizer on the player's object, which the HUD and the bonus choice reach him through.
+  Platform::Ref<IPlayerVisualizer> PlayerVisualizer;
   Platform::Ref<LiftView> Lift;
   // Every enemy view of the loaded scenes, with its placement recorded, in the order the search
   // finds them: the order they are registered with the game manager.

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/math/Vector2.h"
+
+namespace Injection {
+class Context;
+class Injector;
+}  // namespace Injection
+
+namespace Game {
+
+class ICashController;
+namespace Cash {
+class CashController;
+}
+namespace UI::Pool {
+class ComponentPoolFactory;
+}
+
+// How the game manager makes the controllers of the features above it, which it may not include:
+// the game's start-up gives it the factory the game plays with (flow/GameExtension.cpp).
+class IUnitFactory {
+ public:
+  // A new cash piece: the controller as the game manager hands it out, and the same object as the
+  // manager drives it.
+  struct MadeCash {
+    std::shared_ptr<Cash::CashController> controller;
+    ICashController* unit = nullptr;
+  };
+
+  virtual ~IUnitFactory() = default;
+
+  // A cash piece on a view taken from `pool`, put on the floor at `position`, with its child
+  // context over `context`, injected by `injector`.
+  virtual MadeCash MakeCash(UI::Pool::ComponentPoolFactory& pool, Platform::Vector2 position, Injection::Context& context,
+                            Injection::Injector& injector) = 0;
+};
+
+}  // namespace Game
