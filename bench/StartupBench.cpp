@@ -43,17 +43,21 @@ struct Result {
 
 double Since(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
+// The offscreen context at the phone size the start-up is measured at, with the GL backend on it.
+auto OffscreenGl() {
+  std::string error;
+  auto target = EglOffscreenTarget::Create(540, 960, error);
+  auto gl = target ? GlBackend::Create(std::move(target), error) : nullptr;
+  if (!gl) std::fprintf(stderr, "StartupBench: %s\n", error.c_str());
+  return gl;
+}
+
 // The offscreen context and the GL backend, then one cleared frame, read back so that it is done.
 Result MesaAlone() {
   Result result;
   const Clock::time_point start = Clock::now();
-  std::string error;
-  auto target = EglOffscreenTarget::Create(540, 960, error);
-  auto gl = target ? GlBackend::Create(std::move(target), error) : nullptr;
-  if (!gl) {
-    std::fprintf(stderr, "StartupBench: %s\n", error.c_str());
-    return result;
-  }
+  auto gl = OffscreenGl();
+  if (!gl) return result;
   result.contextMs = Since(start);
   int width = 540, height = 960;
   if (!gl->BeginFrame(width, height)) return result;
@@ -90,13 +94,8 @@ Result StartOnce(bool offscreen, int level, const std::string& data) {
   std::unique_ptr<RenderBackend> backend;
   if (offscreen) {
     const Clock::time_point context = Clock::now();
-    std::string error;
-    auto target = EglOffscreenTarget::Create(540, 960, error);
-    auto gl = target ? GlBackend::Create(std::move(target), error) : nullptr;
-    if (!gl) {
-      std::fprintf(stderr, "StartupBench: %s\n", error.c_str());
-      return result;
-    }
+    auto gl = OffscreenGl();
+    if (!gl) return result;
     backend = std::move(gl);
     result.contextMs = Since(context);
   } else {
