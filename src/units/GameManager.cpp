@@ -6,9 +6,6 @@
 
 #include "core/Sounds.h"
 #include "effects/EffectsController.h"
-#include "enemy/EnemyController.h"
-#include "enemy/bullet/BulletController.h"
-#include "enemy/bullet/BulletView.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Assert.h"
 #include "platform/physics/Physics.h"
@@ -21,6 +18,7 @@
 #include "player/PlayerVisualizer.h"
 #include "units/AnimationUnitView.h"
 #include "units/GameModel.h"
+#include "units/IBulletController.h"
 #include "units/ICashController.h"
 #include "units/UnitView.h"
 
@@ -47,7 +45,10 @@ void GameManager::CreatePlayer() {
 }
 
 void GameManager::CreateEnemy(Enemy::EnemyView& enemy) {
-  AddEnemy(std::make_shared<Enemy::EnemyController>(enemy, *_context));
+  QC_ASSERT(_units != nullptr, "GameManager::CreateEnemy: no unit factory; the game's start-up gives the manager one");
+  std::shared_ptr<IEnemyController> made = _units->MakeEnemy(enemy, *_context, *_injector);
+  _enemies.push_back(made);
+  made->Live();
 }
 
 void GameManager::CreateCash(Platform::Vector2 position, float alpha) {
@@ -59,23 +60,22 @@ void GameManager::CreateCash(Platform::Vector2 position, float alpha) {
 }
 
 void GameManager::CreateBullet(Platform::Vector3 startPosition, Platform::Vector2 endPosition) {
-  Bullet::BulletView* view = _gameView->BulletPool->Get<Bullet::BulletView>();
-  QC_ASSERT(view != nullptr, "GameManager::CreateBullet: the bullet pool's template has no BulletView");
-  auto bullet = std::make_shared<Bullet::BulletController>(*view);
-  _injector->Inject(bullet);
-  _bullets.push_back(bullet);
-  bullet->Fly(startPosition, endPosition);
+  QC_ASSERT(_units != nullptr, "GameManager::CreateBullet: no unit factory; the game's start-up gives the manager one");
+  IUnitFactory::MadeBullet bullet = _units->MakeBullet(*_gameView->BulletPool, *_injector);
+  _bullets.push_back(std::move(bullet.controller));
+  _bulletUnits.push_back(bullet.unit);
+  bullet.unit->Fly(startPosition, endPosition);
 }
 
-void GameManager::Kill(Bullet::BulletController& bullet) {
+void GameManager::Kill(IBulletController& bullet) {
   _gameView->BulletPool->Release(&bullet.View());
   bullet.Dispose();
-  for (auto at = _bullets.begin(); at != _bullets.end(); ++at) {
-    if (at->get() == &bullet) {
-      Retire(std::move(*at));
-      _bullets.erase(at);
-      return;
-    }
+  for (std::size_t i = 0; i < _bulletUnits.size(); ++i) {
+    if (_bulletUnits[i] != &bullet) continue;
+    Retire(std::move(_bullets[i]));
+    _bullets.erase(_bullets.begin() + static_cast<std::ptrdiff_t>(i));
+    _bulletUnits.erase(_bulletUnits.begin() + static_cast<std::ptrdiff_t>(i));
+    return;
   }
 }
 
@@ -166,8 +166,10 @@ void GameManager::Dispose() {
     cash->Dispose();
   }
   std::vector<std::shared_ptr<Bullet::BulletController>> bullets = std::move(_bullets);
+  std::vector<IBulletController*> bulletUnits = std::move(_bulletUnits);
   _bullets.clear();
-  for (const auto& bullet : bullets) {
+  _bulletUnits.clear();
+  for (IBulletController* bullet : bulletUnits) {
     _gameView->BulletPool->Release(&bullet->View());
     bullet->Dispose();
   }

@@ -11,6 +11,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/scene/Ref.h"
 #include "units/GameView.h"
+#include "units/IBulletController.h"
 #include "units/IEnemyController.h"
 #include "units/IUnitFactory.h"
 
@@ -84,7 +85,7 @@ class GameManager {
   void CreateBullet(Platform::Vector3 startPosition, Platform::Vector2 endPosition);
 
   // The bullet's flight ended: its view goes back to the bullet pool.
-  void Kill(Bullet::BulletController& bullet);
+  void Kill(IBulletController& bullet);
   // The player's strike killed the enemy: UnitKilled, removal from the registry, then its death.
   void Kill(IEnemyController& enemy);
   // The piece reached the player: CashCollected, then its view goes back to the cash pool.
@@ -118,6 +119,8 @@ class GameManager {
   // The same pieces in the same order, as the manager drives them.
   std::vector<ICashController*> _cashUnits;
   std::vector<std::shared_ptr<Bullet::BulletController>> _bullets;
+  // The same bullets in the same order, as the manager drives them.
+  std::vector<IBulletController*> _bulletUnits;
   std::unique_ptr<IUnitFactory> _units;
   int _cashRun = 0;
   float _lastCashTime = -1;
