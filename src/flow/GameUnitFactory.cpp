@@ -10,6 +10,7 @@
 #include "enemy/bullet/BulletController.h"
 #include "enemy/bullet/BulletView.h"
 #include "platform/base/Assert.h"
+#include "player/PlayerController.h"
 #include "units/GameManager.h"
 
 namespace Game {
@@ -21,6 +22,12 @@ IUnitFactory::MadeCash GameUnitFactory::MakeCash(UI::Pool::ComponentPoolFactory&
   auto cash = std::make_shared<Cash::CashController>(*view, position, context);
   injector.Inject(cash);
   return {cash, cash.get()};
+}
+
+IUnitFactory::MadePlayer GameUnitFactory::MakePlayer(Injection::Context& context, Injection::Injector& injector) {
+  auto player = std::make_shared<Player::PlayerController>(context);
+  injector.Inject(player);
+  return {player, player.get()};
 }
 
 IUnitFactory::MadeBullet GameUnitFactory::MakeBullet(UI::Pool::ComponentPoolFactory& pool,

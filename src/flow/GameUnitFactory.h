@@ -12,6 +12,7 @@ class GameUnitFactory : public IUnitFactory {
  public:
   MadeCash MakeCash(UI::Pool::ComponentPoolFactory& pool, Platform::Vector2 position, Injection::Context& context,
                     Injection::Injector& injector) override;
+  MadePlayer MakePlayer(Injection::Context& context, Injection::Injector& injector) override;
   MadeBullet MakeBullet(UI::Pool::ComponentPoolFactory& pool, Injection::Injector& injector) override;
   std::shared_ptr<IEnemyController> MakeEnemy(Enemy::EnemyView& view, Injection::Context& context,
                                               Injection::Injector& injector) override;

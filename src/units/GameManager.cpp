@@ -12,13 +12,10 @@
 #include "platform/scene/World.h"
 #include "platform/services/Haptics.h"
 #include "platform/time/Time.h"
-#include "player/PlayerController.h"
-#include "player/PlayerDamage.h"
-#include "player/PlayerView.h"
-#include "player/PlayerVisualizer.h"
 #include "units/AnimationUnitView.h"
 #include "units/GameModel.h"
 #include "units/IBulletController.h"
+#include "units/IPlayerController.h"
 #include "units/ICashController.h"
 #include "units/UnitView.h"
 
@@ -39,9 +36,11 @@ GameManager::GameManager(std::unique_ptr<IUnitFactory> units) : _units(std::move
 GameManager::~GameManager() = default;
 
 void GameManager::CreatePlayer() {
-  _player = std::make_shared<Game::Player::PlayerController>(*_context);
-  _injector->Inject(_player);
-  _player->Live();
+  QC_ASSERT(_units != nullptr, "GameManager::CreatePlayer: no unit factory; the game's start-up gives the manager one");
+  IUnitFactory::MadePlayer player = _units->MakePlayer(*_context, *_injector);
+  _player = std::move(player.controller);
+  _playerUnit = player.unit;
+  _playerUnit->Live();
 }
 
 void GameManager::CreateEnemy(Enemy::EnemyView& enemy) {
@@ -114,10 +113,10 @@ void GameManager::CollectCash(Cash::CashController& cashController) {
   }
 }
 
-void GameManager::Damage(Game::Player::PlayerController& player) {
+void GameManager::Damage(IPlayerController& player) {
   Platform::Audio::Play(Core::Sounds::kHit);
   Platform::Haptics::LightImpact();
-  if (Game::Player::PlayerDamage::instance) Game::Player::PlayerDamage::instance->GetHit();
+  player.ShowHit();
   GameModel& model = _context->Get<GameModel>();
   QC_ASSERT(EffectsController::instance, "GameManager::Damage: no EffectsController in the game scene");
   EffectsController::instance->CreateParticle(player.View().sceneObject(), "player");
@@ -126,7 +125,7 @@ void GameManager::Damage(Game::Player::PlayerController& player) {
   if (model.Health <= 0) Kill(player);
 }
 
-void GameManager::Kill(Game::Player::PlayerController& player) {
+void GameManager::Kill(IPlayerController& player) {
   UnitKilled.Invoke(&player.View());
   player.Kill();
   player.Dispose();
@@ -139,18 +138,16 @@ std::shared_ptr<IEnemyController> GameManager::FindNearestEnemy(bool twoDist) {
 }
 
 bool GameManager::IsPlayerCanAttackEnemy(const IEnemyController* enemy, bool twoDist) {
-  QC_ASSERT(Game::Player::PlayerVisualizer::instance && Game::Player::PlayerVisualizer::instance->playerView,
-            "GameManager::IsPlayerCanAttackEnemy: the level's player has no PlayerVisualizer beside its PlayerView");
-  if (Game::Player::PlayerVisualizer::instance->playerView->isPlant()) return false;
-  QC_ASSERT(_player != nullptr, "GameManager::IsPlayerCanAttackEnemy: no player; call CreatePlayer first");
-  float radius = _player->Radius();
+  QC_ASSERT(_playerUnit != nullptr, "GameManager::IsPlayerCanAttackEnemy: no player; call CreatePlayer first");
+  if (_playerUnit->IsDisguised()) return false;
+  float radius = _playerUnit->Radius();
   if (twoDist) radius *= 2;
   if (!enemy) return true;
   const UnitView& enemyView = enemy->View();
   // The cheap floor test first: a line is cast only for an enemy within range.
   // Written so that a position gone NaN is never within range.
-  if (!(Platform::Vector2::Distance(_player->Position(), enemyView.Position()) <= radius)) return false;
-  return Platform::Physics::LineCast(enemyView.transform().position(), _player->Position3D(), _gameView->PlayerLayer());
+  if (!(Platform::Vector2::Distance(_playerUnit->Position(), enemyView.Position()) <= radius)) return false;
+  return Platform::Physics::LineCast(enemyView.transform().position(), _playerUnit->Position3D(), _gameView->PlayerLayer());
 }
 
 void GameManager::Dispose() {
@@ -176,9 +173,10 @@ void GameManager::Dispose() {
   if (!enemies.empty()) Retire(std::make_shared<decltype(enemies)>(std::move(enemies)));
   if (!cashes.empty()) Retire(std::make_shared<decltype(cashes)>(std::move(cashes)));
   if (!bullets.empty()) Retire(std::make_shared<decltype(bullets)>(std::move(bullets)));
-  if (_player) _player->Dispose();
+  if (_playerUnit) _playerUnit->Dispose();
   Retire(std::move(_player));
   _player = nullptr;
+  _playerUnit = nullptr;
 }
 
 }  // namespace Game

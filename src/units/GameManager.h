@@ -13,6 +13,7 @@
 #include "units/GameView.h"
 #include "units/IBulletController.h"
 #include "units/IEnemyController.h"
+#include "units/IPlayerController.h"
 #include "units/IUnitFactory.h"
 
 namespace Game {
@@ -93,7 +94,7 @@ class GameManager {
 
   // An enemy's shot hit: feedback, one health point less, and at zero the player's death. A dead
   // player is not guarded against: each further hit lowers Health and kills again.
-  void Damage(Game::Player::PlayerController& player);
+  void Damage(IPlayerController& player);
 
   // The first registered enemy the player can strike; enemies are not ranked by distance.
   std::shared_ptr<IEnemyController> FindNearestEnemy(bool twoDist);
@@ -105,7 +106,7 @@ class GameManager {
   void Dispose();
 
  private:
-  void Kill(Game::Player::PlayerController& player);
+  void Kill(IPlayerController& player);
 
   // Seconds between two collected pieces that still count as one run of chimes.
   static constexpr float kCashRunGap = 0.35f;
@@ -114,6 +115,8 @@ class GameManager {
   Injection::Context* _context = nullptr;
   Platform::Ref<GameView> _gameView;
   std::shared_ptr<Game::Player::PlayerController> _player;
+  // The same controller, as the manager drives it.
+  IPlayerController* _playerUnit = nullptr;
   std::vector<std::shared_ptr<IEnemyController>> _enemies;
   std::vector<std::shared_ptr<Cash::CashController>> _cashes;
   // The same pieces in the same order, as the manager drives them.
