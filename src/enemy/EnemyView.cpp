@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
+#include "player/PlayerController.h"
 #include "player/PlayerView.h"
 #include "player/PlayerVisualizer.h"
 #include "services/GameplayAnalytics.h"

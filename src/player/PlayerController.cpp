@@ -7,7 +7,9 @@
 #include "platform/scene/World.h"
 #include "platform/services/Haptics.h"
 #include "player/PlayerAnimBackCommand.h"
+#include "player/PlayerDamage.h"
 #include "player/PlayerView.h"
+#include "player/PlayerVisualizer.h"
 #include "player/states/PlayerAttackState.h"
 #include "player/states/PlayerLiveState.h"
 #include "units/IEnemyController.h"
@@ -50,6 +52,16 @@ Platform::Vector3 PlayerController::Position3D() const { return _view->transform
 float PlayerController::Radius() const { return _config->GetValue(Config::GameParam::PlayerAttackRadius, 3); }
 
 float PlayerController::RotationSpeed() const { return _config->GetValue(Config::GameParam::UnitRotateSpeed, 300); }
+
+bool PlayerController::IsDisguised() const {
+  QC_ASSERT(PlayerVisualizer::instance && PlayerVisualizer::instance->playerView,
+            "GameManager::IsPlayerCanAttackEnemy: the level's player has no PlayerVisualizer beside its PlayerView");
+  return PlayerVisualizer::instance->playerView->isPlant();
+}
+
+void PlayerController::ShowHit() {
+  if (PlayerDamage::instance) PlayerDamage::instance->GetHit();
+}
 
 bool PlayerController::IsDied() const { return _view->IsDied(); }
 

@@ -9,7 +9,9 @@
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Ref.h"
+#include "player/PlayerView.h"
 #include "player/states/PlayerState.h"
+#include "units/IPlayerController.h"
 #include "units/config/GameConfig.h"
 
 namespace Game {
@@ -18,11 +20,9 @@ class IEnemyController;
 
 namespace Game::Player {
 
-class PlayerView;
-
 // The level's player as the rules see him: where he is, how far he strikes, how fast he turns,
 // whether he is dead, and his state machine (live, attack). Made by the game manager for one level.
-class PlayerController {
+class PlayerController : public IPlayerController {
  public:
   template <class Self>
   static void InjectFields(Injection::Inject<Self>& inject) {
@@ -36,25 +36,29 @@ class PlayerController {
   PlayerController(const PlayerController&) = delete;
   PlayerController& operator=(const PlayerController&) = delete;
 
-  PlayerView& View() const { return *_view; }
-  Platform::Vector2 Position() const;
-  Platform::Vector3 Position3D() const;
+  PlayerView& View() const override { return *_view; }
+  Platform::Vector2 Position() const override;
+  Platform::Vector3 Position3D() const override;
   // PlayerAttackRadius, 3 by default.
-  float Radius() const;
+  float Radius() const override;
+  // The plant disguise of the level's PlayerVisualizer.
+  bool IsDisguised() const override;
   // UnitRotateSpeed in degrees per tick, 300 by default.
   float RotationSpeed() const;
   bool IsDied() const;
   // A strike (the opening one included) is under way.
   bool IsStriking() const;
 
-  void Live();
+  void Live() override;
+  // The game scene's PlayerDamage flash, when it has one.
+  void ShowHit() override;
   // A strike; `enemy` is null for the opening strike, which has no victim, no haptics, no shake and
   // no kill zoom.
   void Attack(std::shared_ptr<IEnemyController> enemy);
   // At the lift: idle, no marker, no state, so the stick moves him no more.
   void StayInIdle();
-  void Kill();
-  void Dispose();
+  void Kill() override;
+  void Dispose() override;
 
   Core::StateManager<States::PlayerState>& stateManager() const { return *_playerStateManager; }
 

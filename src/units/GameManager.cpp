@@ -6,21 +6,16 @@
 
 #include "core/Sounds.h"
 #include "effects/EffectsController.h"
-#include "enemy/EnemyController.h"
-#include "enemy/bullet/BulletController.h"
-#include "enemy/bullet/BulletView.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Assert.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/World.h"
 #include "platform/services/Haptics.h"
 #include "platform/time/Time.h"
-#include "player/PlayerController.h"
-#include "player/PlayerDamage.h"
-#include "player/PlayerView.h"
-#include "player/PlayerVisualizer.h"
 #include "units/AnimationUnitView.h"
 #include "units/GameModel.h"
+#include "units/IBulletController.h"
+#include "units/IPlayerController.h"
 #include "units/ICashController.h"
 #include "units/UnitView.h"
 
@@ -41,13 +36,18 @@ GameManager::GameManager(std::unique_ptr<IUnitFactory> units) : _units(std::move
 GameManager::~GameManager() = default;
 
 void GameManager::CreatePlayer() {
-  _player = std::make_shared<Game::Player::PlayerController>(*_context);
-  _injector->Inject(_player);
-  _player->Live();
+  QC_ASSERT(_units != nullptr, "GameManager::CreatePlayer: no unit factory; the game's start-up gives the manager one");
+  IUnitFactory::MadePlayer player = _units->MakePlayer(*_context, *_injector);
+  _player = std::move(player.controller);
+  _playerUnit = player.unit;
+  _playerUnit->Live();
 }
 
 void GameManager::CreateEnemy(Enemy::EnemyView& enemy) {
-  AddEnemy(std::make_shared<Enemy::EnemyController>(enemy, *_context));
+  QC_ASSERT(_units != nullptr, "GameManager::CreateEnemy: no unit factory; the game's start-up gives the manager one");
+  std::shared_ptr<IEnemyController> made = _units->MakeEnemy(enemy, *_context, *_injector);
+  _enemies.push_back(made);
+  made->Live();
 }
 
 void GameManager::CreateCash(Platform::Vector2 position, float alpha) {
@@ -59,23 +59,22 @@ void GameManager::CreateCash(Platform::Vector2 position, float alpha) {
 }
 
 void GameManager::CreateBullet(Platform::Vector3 startPosition, Platform::Vector2 endPosition) {
-  Bullet::BulletView* view = _gameView->BulletPool->Get<Bullet::BulletView>();
-  QC_ASSERT(view != nullptr, "GameManager::CreateBullet: the bullet pool's template has no BulletView");
-  auto bullet = std::make_shared<Bullet::BulletController>(*view);
-  _injector->Inject(bullet);
-  _bullets.push_back(bullet);
-  bullet->Fly(startPosition, endPosition);
+  QC_ASSERT(_units != nullptr, "GameManager::CreateBullet: no unit factory; the game's start-up gives the manager one");
+  IUnitFactory::MadeBullet bullet = _units->MakeBullet(*_gameView->BulletPool, *_injector);
+  _bullets.push_back(std::move(bullet.controller));
+  _bulletUnits.push_back(bullet.unit);
+  bullet.unit->Fly(startPosition, endPosition);
 }
 
-void GameManager::Kill(Bullet::BulletController& bullet) {
+void GameManager::Kill(IBulletController& bullet) {
   _gameView->BulletPool->Release(&bullet.View());
   bullet.Dispose();
-  for (auto at = _bullets.begin(); at != _bullets.end(); ++at) {
-    if (at->get() == &bullet) {
-      Retire(std::move(*at));
-      _bullets.erase(at);
-      return;
-    }
+  for (std::size_t i = 0; i < _bulletUnits.size(); ++i) {
+    if (_bulletUnits[i] != &bullet) continue;
+    Retire(std::move(_bullets[i]));
+    _bullets.erase(_bullets.begin() + static_cast<std::ptrdiff_t>(i));
+    _bulletUnits.erase(_bulletUnits.begin() + static_cast<std::ptrdiff_t>(i));
+    return;
   }
 }
 
@@ -114,10 +113,10 @@ void GameManager::CollectCash(Cash::CashController& cashController) {
   }
 }
 
-void GameManager::Damage(Game::Player::PlayerController& player) {
+void GameManager::Damage(IPlayerController& player) {
   Platform::Audio::Play(Core::Sounds::kHit);
   Platform::Haptics::LightImpact();
-  if (Game::Player::PlayerDamage::instance) Game::Player::PlayerDamage::instance->GetHit();
+  player.ShowHit();
   GameModel& model = _context->Get<GameModel>();
   QC_ASSERT(EffectsController::instance, "GameManager::Damage: no EffectsController in the game scene");
   EffectsController::instance->CreateParticle(player.View().sceneObject(), "player");
@@ -126,7 +125,7 @@ void GameManager::Damage(Game::Player::PlayerController& player) {
   if (model.Health <= 0) Kill(player);
 }
 
-void GameManager::Kill(Game::Player::PlayerController& player) {
+void GameManager::Kill(IPlayerController& player) {
   UnitKilled.Invoke(&player.View());
   player.Kill();
   player.Dispose();
@@ -139,18 +138,16 @@ std::shared_ptr<IEnemyController> GameManager::FindNearestEnemy(bool twoDist) {
 }
 
 bool GameManager::IsPlayerCanAttackEnemy(const IEnemyController* enemy, bool twoDist) {
-  QC_ASSERT(Game::Player::PlayerVisualizer::instance && Game::Player::PlayerVisualizer::instance->playerView,
-            "GameManager::IsPlayerCanAttackEnemy: the level's player has no PlayerVisualizer beside its PlayerView");
-  if (Game::Player::PlayerVisualizer::instance->playerView->isPlant()) return false;
-  QC_ASSERT(_player != nullptr, "GameManager::IsPlayerCanAttackEnemy: no player; call CreatePlayer first");
-  float radius = _player->Radius();
+  QC_ASSERT(_playerUnit != nullptr, "GameManager::IsPlayerCanAttackEnemy: no player; call CreatePlayer first");
+  if (_playerUnit->IsDisguised()) return false;
+  float radius = _playerUnit->Radius();
   if (twoDist) radius *= 2;
   if (!enemy) return true;
   const UnitView& enemyView = enemy->View();
   // The cheap floor test first: a line is cast only for an enemy within range.
   // Written so that a position gone NaN is never within range.
-  if (!(Platform::Vector2::Distance(_player->Position(), enemyView.Position()) <= radius)) return false;
-  return Platform::Physics::LineCast(enemyView.transform().position(), _player->Position3D(), _gameView->PlayerLayer());
+  if (!(Platform::Vector2::Distance(_playerUnit->Position(), enemyView.Position()) <= radius)) return false;
+  return Platform::Physics::LineCast(enemyView.transform().position(), _playerUnit->Position3D(), _gameView->PlayerLayer());
 }
 
 void GameManager::Dispose() {
@@ -166,17 +163,20 @@ void GameManager::Dispose() {
     cash->Dispose();
   }
   std::vector<std::shared_ptr<Bullet::BulletController>> bullets = std::move(_bullets);
+  std::vector<IBulletController*> bulletUnits = std::move(_bulletUnits);
   _bullets.clear();
-  for (const auto& bullet : bullets) {
+  _bulletUnits.clear();
+  for (IBulletController* bullet : bulletUnits) {
     _gameView->BulletPool->Release(&bullet->View());
     bullet->Dispose();
   }
   if (!enemies.empty()) Retire(std::make_shared<decltype(enemies)>(std::move(enemies)));
   if (!cashes.empty()) Retire(std::make_shared<decltype(cashes)>(std::move(cashes)));
   if (!bullets.empty()) Retire(std::make_shared<decltype(bullets)>(std::move(bullets)));
-  if (_player) _player->Dispose();
+  if (_playerUnit) _playerUnit->Dispose();
   Retire(std::move(_player));
   _player = nullptr;
+  _playerUnit = nullptr;
 }
 
 }  // namespace Game

@@ -11,7 +11,9 @@
 #include "platform/math/Vector3.h"
 #include "platform/scene/Ref.h"
 #include "units/GameView.h"
+#include "units/IBulletController.h"
 #include "units/IEnemyController.h"
+#include "units/IPlayerController.h"
 #include "units/IUnitFactory.h"
 
 namespace Game {
@@ -84,7 +86,7 @@ class GameManager {
   void CreateBullet(Platform::Vector3 startPosition, Platform::Vector2 endPosition);
 
   // The bullet's flight ended: its view goes back to the bullet pool.
-  void Kill(Bullet::BulletController& bullet);
+  void Kill(IBulletController& bullet);
   // The player's strike killed the enemy: UnitKilled, removal from the registry, then its death.
   void Kill(IEnemyController& enemy);
   // The piece reached the player: CashCollected, then its view goes back to the cash pool.
@@ -92,7 +94,7 @@ class GameManager {
 
   // An enemy's shot hit: feedback, one health point less, and at zero the player's death. A dead
   // player is not guarded against: each further hit lowers Health and kills again.
-  void Damage(Game::Player::PlayerController& player);
+  void Damage(IPlayerController& player);
 
   // The first registered enemy the player can strike; enemies are not ranked by distance.
   std::shared_ptr<IEnemyController> FindNearestEnemy(bool twoDist);
@@ -104,7 +106,7 @@ class GameManager {
   void Dispose();
 
  private:
-  void Kill(Game::Player::PlayerController& player);
+  void Kill(IPlayerController& player);
 
   // Seconds between two collected pieces that still count as one run of chimes.
   static constexpr float kCashRunGap = 0.35f;
@@ -113,11 +115,15 @@ class GameManager {
   Injection::Context* _context = nullptr;
   Platform::Ref<GameView> _gameView;
   std::shared_ptr<Game::Player::PlayerController> _player;
+  // The same controller, as the manager drives it.
+  IPlayerController* _playerUnit = nullptr;
   std::vector<std::shared_ptr<IEnemyController>> _enemies;
   std::vector<std::shared_ptr<Cash::CashController>> _cashes;
   // The same pieces in the same order, as the manager drives them.
   std::vector<ICashController*> _cashUnits;
   std::vector<std::shared_ptr<Bullet::BulletController>> _bullets;
+  // The same bullets in the same order, as the manager drives them.
+  std::vector<IBulletController*> _bulletUnits;
   std::unique_ptr<IUnitFactory> _units;
   int _cashRun = 0;
   float _lastCashTime = -1;

@@ -11,9 +11,21 @@ class Injector;
 
 namespace Game {
 
+class IBulletController;
 class ICashController;
+class IEnemyController;
+class IPlayerController;
+namespace Bullet {
+class BulletController;
+}
 namespace Cash {
 class CashController;
+}
+namespace Enemy {
+class EnemyView;
+}
+namespace Player {
+class PlayerController;
 }
 namespace UI::Pool {
 class ComponentPoolFactory;
@@ -29,6 +41,16 @@ class IUnitFactory {
     std::shared_ptr<Cash::CashController> controller;
     ICashController* unit = nullptr;
   };
+  // The player's new controller, the same way.
+  struct MadePlayer {
+    std::shared_ptr<Player::PlayerController> controller;
+    IPlayerController* unit = nullptr;
+  };
+  // A new bullet, the same way.
+  struct MadeBullet {
+    std::shared_ptr<Bullet::BulletController> controller;
+    IBulletController* unit = nullptr;
+  };
 
   virtual ~IUnitFactory() = default;
 
@@ -36,6 +58,15 @@ class IUnitFactory {
   // context over `context`, injected by `injector`.
   virtual MadeCash MakeCash(UI::Pool::ComponentPoolFactory& pool, Platform::Vector2 position, Injection::Context& context,
                             Injection::Injector& injector) = 0;
+  // The player's controller on the level's player view, over `context`, injected by `injector`,
+  // not yet started.
+  virtual MadePlayer MakePlayer(Injection::Context& context, Injection::Injector& injector) = 0;
+  // A bullet on a view taken from `pool`, injected by `injector`, not yet flying.
+  virtual MadeBullet MakeBullet(UI::Pool::ComponentPoolFactory& pool, Injection::Injector& injector) = 0;
+  // The controller of the level's enemy `view`, over `context`, injected by `injector` as its own
+  // type, not yet started.
+  virtual std::shared_ptr<IEnemyController> MakeEnemy(Enemy::EnemyView& view, Injection::Context& context,
+                                                      Injection::Injector& injector) = 0;
 };
 
 }  // namespace Game

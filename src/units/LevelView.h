@@ -29,7 +29,7 @@ class IPlayerVisualizer;
 class LevelView : public Platform::Behaviour {
  public:
   // Names the player's and the guards' views without including them: the units below the level
-  // view include it.
+  // view include it. Defined in flow/LevelViewFields.cpp, with ContentFault and Open.
   static void Fields(Platform::FieldList<LevelView>& f);
 
   // A level is played by the player of its own scene and won at its lift.
@@ -53,10 +53,17 @@ class LevelView : public Platform::Behaviour {
   std::vector<Platform::Ref<Enemy::EnemyView>> Enemies;
 
  protected:
-  void OnCreate() override;
+  // Inline, so that the layout has no virtual function defined out of line: its virtual table is
+  // then made wherever a layout is made (the game flow, which may include the units' views), and
+  // units/ holds no reference to flow/.
+  void OnCreate() override { Open(); }
   void OnDestroy() override { Destroyed.Invoke(); }
 
  private:
+  // Records the player's and the guards' views with their placements and, for a level opened on
+  // its own, plays it from the game scene.
+  void Open();
+
   Platform::Ref<Platform::Animator> _liftAnimator;
 };
 

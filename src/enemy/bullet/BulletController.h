@@ -6,6 +6,7 @@
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Ref.h"
+#include "units/IBulletController.h"
 #include "units/config/GameConfig.h"
 
 namespace Game {
@@ -17,7 +18,7 @@ namespace Game::Bullet {
 // A pooled bullet flying from a muzzle to where its enemy last saw the player, level at the
 // muzzle's height, at BulletSpeed units a second. It is only seen: the hit is decided by whoever
 // fired it, after the same flight time. At its end the game manager gives the view back.
-class BulletController {
+class BulletController : public IBulletController {
  public:
   template <class Self>
   static void InjectFields(Injection::Inject<Self>& inject) {
@@ -30,12 +31,12 @@ class BulletController {
   BulletController(const BulletController&) = delete;
   BulletController& operator=(const BulletController&) = delete;
 
-  BulletView& View() const { return *_view; }
+  BulletView& View() const override { return *_view; }
 
   // Launches from `startPosition` toward the floor point `endPosition` (world x and z).
-  void Fly(const Platform::Vector3& startPosition, const Platform::Vector2& endPosition);
+  void Fly(const Platform::Vector3& startPosition, const Platform::Vector2& endPosition) override;
   // Stops the movement.
-  void Dispose();
+  void Dispose() override;
 
   void TimerOnTICK();
 

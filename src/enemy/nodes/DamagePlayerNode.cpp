@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/math/Vector3.h"
 #include "platform/time/Time.h"
+#include "player/PlayerController.h"
 #include "ui/HealthBarPlayer.h"
 #include "units/GameManager.h"
 #include "units/GameView.h"

@@ -14,6 +14,7 @@
 #include "effects/CameraFollower.h"
 #include "effects/EffectsComponents.h"
 #include "effects/EffectsController.h"
+#include "flow/GameUnitFactory.h"
 #include "platform/animation/AnimationComponents.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/content/AssetStore.h"
@@ -131,7 +132,7 @@ class PlayerScene : public ::testing::Test {
     config = std::make_shared<Game::Config::GameConfig>();
     model = std::make_shared<Game::GameModel>();
     model->Health = 3;
-    manager = std::make_shared<Game::GameManager>();
+    manager = std::make_shared<Game::GameManager>(std::make_unique<Game::GameUnitFactory>());
     injector = std::make_shared<Injection::Injector>(*context);
     context->Install(manager, injector, *gameView, timer, config, model, *levelView);
     context->ApplyInstall();
