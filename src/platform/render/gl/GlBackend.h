@@ -80,6 +80,8 @@ class GlBackend final : public RenderBackend, private GpuResourceListener {
   std::unordered_map<uint64_t, GpuTexture> _textures;
   std::vector<uint64_t> _released;
   std::vector<float> _staging;
+  // The two most recent mipmap levels made for an upload, each made from the other.
+  std::vector<uint8_t> _mipmapEven, _mipmapOdd;
 };
 
 }  // namespace Platform
