@@ -391,6 +391,19 @@ unsigned GlBackend::Bind(const Texture* texture) {
   return gpu.name;
 }
 
+// A mesh without a texture samples plain white. Sampled the way the floor tiles are (repeating,
+// mipmapped), its draws share the floor's compiled pipeline: a software driver compiles one per
+// sampler setup, and each costs the first frame up to 100 ms while the shader cache is cold.
+const Texture* GlBackend::UntexturedMeshTexture() {
+  if (!_untextured) {
+    _untextured = std::make_unique<Texture>(2, 2, "white, mipmapped");
+    _untextured->wrap = TextureWrap::Repeat;
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) _untextured->SetPixel(x, y, Color::White());
+  }
+  return _untextured.get();
+}
+
 void GlBackend::DrawMesh(const MeshDraw& draw) {
   const Material& material = *draw.material;
   const GpuMesh& gpu = Upload(*draw.mesh);
@@ -403,7 +416,7 @@ void GlBackend::DrawMesh(const MeshDraw& draw) {
   glUniform3f(_meshProgram.toLight, _camera.toLight.x, _camera.toLight.y, _camera.toLight.z);
   glUniform3f(_meshProgram.lightColor, _camera.lightColor.r, _camera.lightColor.g, _camera.lightColor.b);
   glUniform3f(_meshProgram.ambient, _camera.ambient.r, _camera.ambient.g, _camera.ambient.b);
-  Bind(material.texture.get());
+  Bind(material.texture ? material.texture.get() : UntexturedMeshTexture());
   glEnable(GL_CULL_FACE);
   if (material.transparent) {
     glEnable(GL_BLEND);
