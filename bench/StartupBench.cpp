@@ -5,6 +5,9 @@
 // next; the child times itself and reports back through a pipe. `gl_context_ms` is what making
 // the offscreen context and the GL backend costs alone; `BM_OffscreenMesaAlone_540x960` is Mesa's
 // floor under any game: that context and backend, one cleared frame and its pixels read back.
+// Mesa keeps the shaders it compiled in an on-disk cache; each offscreen start here gets an empty
+// cache of its own (a first start on a phone or a fresh install), and the `_WarmShaderCache` runs
+// share one that an untimed start filled first (every later start of the same build).
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -117,7 +120,7 @@ Result StartOnce(bool offscreen, int level, const std::string& data) {
   return result;
 }
 
-Result StartInChild(bool offscreen, int level) {
+Result StartInChild(bool offscreen, int level, const std::string& shaderCache = {}) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) std::abort();
   static int runs = 0;
@@ -130,6 +133,9 @@ Result StartInChild(bool offscreen, int level) {
   const pid_t child = fork();
   if (child == 0) {
     close(pipeEnds[0]);
+    // Set for the benchmark's own child, before Mesa starts: the game leaves Mesa's settings alone.
+    const std::string cache = shaderCache.empty() ? data + "/mesa-shader-cache" : shaderCache;
+    setenv("MESA_SHADER_CACHE_DIR", cache.c_str(), 1);
     const Result result = StartOnce(offscreen, level, data);
     if (write(pipeEnds[1], &result, sizeof result) != sizeof result) _exit(1);
     _exit(0);
@@ -144,11 +150,19 @@ Result StartInChild(bool offscreen, int level) {
   return result;
 }
 
-void Measure(benchmark::State& state, bool offscreen, int level) {
+void Measure(benchmark::State& state, bool offscreen, int level, bool warmShaderCache = false) {
   double context = 0;
   int frames = 0;
+  std::string shaderCache;
+  std::error_code ignored;
+  if (warmShaderCache) {
+    shaderCache = (std::filesystem::temp_directory_path() / ("qc-startup-bench-shaders-" + std::to_string(getpid())))
+                      .string();
+    std::filesystem::remove_all(shaderCache, ignored);
+    StartInChild(offscreen, level, shaderCache);
+  }
   for (auto _ : state) {
-    const Result result = StartInChild(offscreen, level);
+    const Result result = StartInChild(offscreen, level, shaderCache);
     if (result.firstFrameMs < 0) {
       state.SkipWithError("the start failed (see the error above)");
       return;
@@ -157,6 +171,7 @@ void Measure(benchmark::State& state, bool offscreen, int level) {
     context += result.contextMs;
     frames = result.frames;
   }
+  if (warmShaderCache) std::filesystem::remove_all(shaderCache, ignored);
   state.counters["frames"] = frames;
   if (offscreen) state.counters["gl_context_ms"] = context / static_cast<double>(state.iterations());
 }
@@ -165,11 +180,15 @@ void BM_HeadlessFirstLevelFrame_NewGame(benchmark::State& state) { Measure(state
 void BM_HeadlessFirstLevelFrame_Level1(benchmark::State& state) { Measure(state, false, 1); }
 void BM_OffscreenFirstFrame_540x960(benchmark::State& state) { Measure(state, true, 0); }
 void BM_OffscreenMesaAlone_540x960(benchmark::State& state) { Measure(state, true, -1); }
+void BM_OffscreenFirstFrame_540x960_WarmShaderCache(benchmark::State& state) { Measure(state, true, 0, true); }
+void BM_OffscreenMesaAlone_540x960_WarmShaderCache(benchmark::State& state) { Measure(state, true, -1, true); }
 
 BENCHMARK(BM_HeadlessFirstLevelFrame_NewGame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadlessFirstLevelFrame_Level1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffscreenFirstFrame_540x960)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffscreenMesaAlone_540x960)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenFirstFrame_540x960_WarmShaderCache)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenMesaAlone_540x960_WarmShaderCache)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/navigation/NavBox.h"
@@ -11,6 +12,9 @@ namespace Platform {
 struct NavGeometry {
   std::vector<NavBox> floors;
   std::vector<NavBox> obstacles;
+  // The level's baked mesh (tools/bake-navigation), used in place of a build when it was baked
+  // from exactly these boxes and settings; empty: always built.
+  std::string bakedFile = {};
 };
 
 }  // namespace Platform

@@ -7,9 +7,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <type_traits>
 #include <vector>
+
+#include "platform/base/Log.h"
+#include "platform/content/JsonFile.h"
 
 namespace Platform {
 
@@ -70,39 +79,55 @@ bool ValidBox(const NavBox& box) {
          std::isfinite(h.x) && std::isfinite(h.y) && std::isfinite(h.z) && h.x >= 0 && h.y >= 0 && h.z >= 0;
 }
 
-}  // namespace
+// Everything Recast is given: the level as triangles and the voxel grid's configuration.
+struct RecastInput {
+  Soup soup;
+  std::size_t floorTriangles = 0;
+  rcConfig config{};
+};
 
-std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings,
-                                        std::string& error) {
+// What Recast makes of it and Detour is built from: the polygon mesh and its detail mesh, as Recast
+// leaves them. This is what a bake keeps.
+struct Polygons {
+  int vertsPerPolygon = 0;
+  float bounds[6] = {};
+  std::vector<unsigned short> vertices;  // x, y, z in cells
+  std::vector<unsigned short> polygons;  // vertsPerPolygon corners, then as many neighbours
+  std::vector<unsigned char> areas;
+  std::vector<unsigned int> detailMeshes;  // vertex base, vertex count, triangle base, triangle count
+  std::vector<float> detailVertices;
+  std::vector<unsigned char> detailTriangles;  // three corners and edge flags
+};
+
+bool Prepare(const NavGeometry& geometry, const NavMeshSettings& settings, RecastInput& input, std::string& error) {
   if (geometry.floors.empty()) {
     error = "there is no floor to walk on";
-    return nullptr;
+    return false;
   }
-  Soup soup;
+  Soup& soup = input.soup;
   soup.vertices.reserve((geometry.floors.size() + geometry.obstacles.size()) * 24);
   const float minNormalY = std::cos(settings.maxSlope * Mathf::kDeg2Rad);
   for (const NavBox& box : geometry.floors) {
     if (!ValidBox(box)) {
       error = "the floor box of \"" + box.source + "\" has a non-finite position or a negative size";
-      return nullptr;
+      return false;
     }
     AppendBox(box, true, minNormalY, soup);
   }
   // Obstacles after floors: where an obstacle's span merges with the floor under it, the span takes
   // the area of whichever top is higher, which is only decided right in this order.
-  const std::size_t floorTriangles = soup.areas.size();
+  input.floorTriangles = soup.areas.size();
   for (const NavBox& box : geometry.obstacles) {
     if (!ValidBox(box)) {
       error = "the obstacle box of \"" + box.source + "\" has a non-finite position or a negative size";
-      return nullptr;
+      return false;
     }
     AppendBox(box, false, minNormalY, soup);
   }
 
-  BuildContext context;
   const float cs = settings.cellSize;
   const float ch = settings.EffectiveCellHeight();
-  rcConfig config{};
+  rcConfig& config = input.config;
   config.cs = cs;
   config.ch = ch;
   config.walkableSlopeAngle = settings.maxSlope;
@@ -118,7 +143,7 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavMe
   config.detailSampleMaxError = ch;
   if (config.walkableHeight > 255) {
     error = "the agent is taller than 255 cell heights; raise cellHeight";
-    return nullptr;
+    return false;
   }
   const int vertexCount = static_cast<int>(soup.vertices.size() / 3);
   rcCalcBounds(soup.vertices.data(), vertexCount, config.bmin, config.bmax);
@@ -148,25 +173,82 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavMe
     error = std::string("the level is too large for its cell size (") + cells + ", at most " +
             std::to_string(static_cast<long long>(kMaxCells)) + ")" +
             (far ? "; its widest box is \"" + far->source + "\"" : std::string()) + "; mend it or raise cellSize";
-    return nullptr;
+    return false;
   }
   rcCalcGridSize(config.bmin, config.bmax, cs, &config.width, &config.height);
+  return true;
+}
 
+// Bumped whenever RunRecast changes what it makes of the same input: every bake is stale then.
+constexpr uint64_t kRecastStageVersion = 1;
+
+// FNV-1a over everything Recast is given. A bake made from any other input, or by another version
+// of the stage below, carries another key.
+class KeyHash {
+ public:
+  template <typename T>
+  void Add(const T& value) {
+    static_assert(std::is_arithmetic_v<T>);
+    Bytes(&value, sizeof value);
+  }
+  template <typename T>
+  void AddAll(const std::vector<T>& values) {
+    Add(values.size());
+    if (!values.empty()) Bytes(values.data(), values.size() * sizeof(T));
+  }
+  std::string Hex() const {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(_hash));
+    return text;
+  }
+
+ private:
+  void Bytes(const void* data, std::size_t size) {
+    const auto* at = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) _hash = (_hash ^ at[i]) * 0x100000001b3ull;
+  }
+  uint64_t _hash = 0xcbf29ce484222325ull;
+};
+
+std::string KeyOf(const RecastInput& input) {
+  KeyHash hash;
+  hash.Add(kRecastStageVersion);
+  const rcConfig& c = input.config;
+  for (int value : {c.width, c.height, c.tileSize, c.borderSize, c.walkableHeight, c.walkableClimb, c.walkableRadius,
+                    c.maxEdgeLen, c.minRegionArea, c.mergeRegionArea, c.maxVertsPerPoly})
+    hash.Add(value);
+  for (float value : {c.cs, c.ch, c.walkableSlopeAngle, c.maxSimplificationError, c.detailSampleDist,
+                      c.detailSampleMaxError, c.bmin[0], c.bmin[1], c.bmin[2], c.bmax[0], c.bmax[1], c.bmax[2]})
+    hash.Add(value);
+  hash.Add(input.floorTriangles);
+  hash.AddAll(input.soup.vertices);
+  hash.AddAll(input.soup.triangles);
+  hash.AddAll(input.soup.areas);
+  return hash.Hex();
+}
+
+bool RunRecast(const RecastInput& input, Polygons& out, std::string& error) {
+  BuildContext context;
+  const rcConfig& config = input.config;
+  const Soup& soup = input.soup;
   auto fail = [&](const char* stage) {
     error = std::string("Recast could not ") + stage;
     if (!context.firstError.empty()) error += ": " + context.firstError;
-    return nullptr;
+    return false;
   };
 
+  const int vertexCount = static_cast<int>(soup.vertices.size() / 3);
+  const int floorTriangles = static_cast<int>(input.floorTriangles);
   RecastOwned<rcHeightfield> solid(rcAllocHeightfield());
-  if (!solid || !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax, cs, ch))
+  if (!solid || !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax, config.cs,
+                                     config.ch))
     return fail("create the height field");
   const int triangleCount = static_cast<int>(soup.areas.size());
   if (!rcRasterizeTriangles(&context, soup.vertices.data(), vertexCount, soup.triangles.data(), soup.areas.data(),
-                            static_cast<int>(floorTriangles), *solid, config.walkableClimb) ||
-      !rcRasterizeTriangles(&context, soup.vertices.data(), vertexCount,
-                            soup.triangles.data() + floorTriangles * 3, soup.areas.data() + floorTriangles,
-                            triangleCount - static_cast<int>(floorTriangles), *solid, config.walkableClimb))
+                            floorTriangles, *solid, config.walkableClimb) ||
+      !rcRasterizeTriangles(&context, soup.vertices.data(), vertexCount, soup.triangles.data() + floorTriangles * 3,
+                            soup.areas.data() + floorTriangles, triangleCount - floorTriangles, *solid,
+                            config.walkableClimb))
     return fail("rasterise the level");
   rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, *solid);
   rcFilterLedgeSpans(&context, config.walkableHeight, config.walkableClimb, *solid);
@@ -192,32 +274,200 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavMe
   if (!detail ||
       !rcBuildPolyMeshDetail(&context, *polys, *compact, config.detailSampleDist, config.detailSampleMaxError, *detail))
     return fail("build the detail mesh");
-  if (polys->npolys == 0) {
+
+  out.vertsPerPolygon = polys->nvp;
+  std::memcpy(out.bounds, polys->bmin, sizeof polys->bmin);
+  std::memcpy(out.bounds + 3, polys->bmax, sizeof polys->bmax);
+  const auto polygonCount = static_cast<std::size_t>(polys->npolys);
+  out.vertices.assign(polys->verts, polys->verts + static_cast<std::size_t>(polys->nverts) * 3);
+  out.polygons.assign(polys->polys, polys->polys + polygonCount * static_cast<std::size_t>(polys->nvp) * 2);
+  out.areas.assign(polys->areas, polys->areas + polygonCount);
+  out.detailMeshes.assign(detail->meshes, detail->meshes + static_cast<std::size_t>(detail->nmeshes) * 4);
+  out.detailVertices.assign(detail->verts, detail->verts + static_cast<std::size_t>(detail->nverts) * 3);
+  out.detailTriangles.assign(detail->tris, detail->tris + static_cast<std::size_t>(detail->ntris) * 4);
+  return true;
+}
+
+// The baked file ---------------------------------------------------------------------------------
+
+constexpr const char* kBakeFormat = "quiet-contract navigation mesh 1";
+
+template <typename T>
+Json ArrayOf(const std::vector<T>& values) {
+  Json array = Json::array();
+  for (const T& value : values) array.push_back(value);
+  return array;
+}
+
+// Reads the whole numbers of `file`'s member `name` into `out`, each within the type's range (and
+// below `limit` when one is given); false with `error` naming the place.
+template <typename T>
+bool ReadWholeNumbers(const Json& json, const std::string& file, const char* name, std::vector<T>& out,
+                      std::string& error) {
+  const std::string pointer = JsonPath("", name);
+  if (!json.contains(name) || !json[name].is_array()) {
+    error = ContentError(file, pointer, "expected an array");
+    return false;
+  }
+  const Json& array = json[name];
+  out.clear();
+  out.reserve(array.size());
+  for (std::size_t i = 0; i < array.size(); ++i) {
+    const Json& value = array[i];
+    if (!value.is_number_unsigned() || value.get<uint64_t>() > std::numeric_limits<T>::max()) {
+      error = ContentError(file, JsonPath(pointer, i),
+                           "expected a whole number from 0 to " + std::to_string(std::numeric_limits<T>::max()));
+      return false;
+    }
+    out.push_back(static_cast<T>(value.get<uint64_t>()));
+  }
+  return true;
+}
+
+bool ReadFloats(const Json& json, const std::string& file, const char* name, std::vector<float>& out,
+                std::string& error) {
+  const std::string pointer = JsonPath("", name);
+  if (!json.contains(name) || !json[name].is_array()) {
+    error = ContentError(file, pointer, "expected an array");
+    return false;
+  }
+  const Json& array = json[name];
+  out.clear();
+  out.reserve(array.size());
+  for (std::size_t i = 0; i < array.size(); ++i) {
+    if (!array[i].is_number() || !std::isfinite(array[i].get<double>())) {
+      error = ContentError(file, JsonPath(pointer, i), "expected a number");
+      return false;
+    }
+    out.push_back(static_cast<float>(array[i].get<double>()));
+  }
+  return true;
+}
+
+// Whether the arrays fit together as Detour reads them: every index within what it indexes.
+std::string PolygonsFault(const Polygons& p) {
+  if (p.vertsPerPolygon < 3 || p.vertsPerPolygon > DT_VERTS_PER_POLYGON)
+    return "/vertsPerPolygon: expected 3 to " + std::to_string(DT_VERTS_PER_POLYGON);
+  if (p.vertices.size() % 3 != 0) return "/vertices: expected x, y, z for each vertex";
+  const std::size_t vertexCount = p.vertices.size() / 3;
+  const auto nvp = static_cast<std::size_t>(p.vertsPerPolygon);
+  const std::size_t polygonCount = p.areas.size();
+  if (polygonCount == 0) return "/areas: expected a polygon";
+  if (p.polygons.size() != polygonCount * nvp * 2) return "/polygons: expected twice vertsPerPolygon for each area";
+  if (p.detailMeshes.size() != polygonCount * 4) return "/detailMeshes: expected four numbers for each area";
+  if (p.detailVertices.size() % 3 != 0) return "/detailVertices: expected x, y, z for each vertex";
+  const std::size_t detailVertexCount = p.detailVertices.size() / 3;
+  if (p.detailTriangles.size() % 4 != 0) return "/detailTriangles: expected four numbers for each triangle";
+  const std::size_t detailTriangleCount = p.detailTriangles.size() / 4;
+  for (std::size_t i = 0; i < polygonCount; ++i) {
+    const std::size_t first = i * nvp * 2;
+    std::size_t corners = 0;
+    while (corners < nvp && p.polygons[first + corners] != RC_MESH_NULL_IDX) {
+      if (p.polygons[first + corners] >= vertexCount) return JsonPath("/polygons", first + corners) + ": no such vertex";
+      ++corners;
+    }
+    if (corners < 3) return JsonPath("/polygons", first) + ": a polygon needs three corners";
+    // A neighbour is a polygon's index, or has the top bit set for an edge on the border.
+    for (std::size_t j = 0; j < corners; ++j) {
+      const unsigned short neighbour = p.polygons[first + nvp + j];
+      if (!(neighbour & 0x8000) && neighbour >= polygonCount)
+        return JsonPath("/polygons", first + nvp + j) + ": no such neighbour";
+    }
+    // The detail vertices of a polygon start with its own corners; its triangles count from there.
+    const unsigned int* mesh = &p.detailMeshes[i * 4];
+    const std::size_t vertexBase = mesh[0], vertices = mesh[1], triangleBase = mesh[2], triangles = mesh[3];
+    if (vertexBase + vertices > detailVertexCount || triangleBase + triangles > detailTriangleCount ||
+        vertices < corners)
+      return JsonPath("/detailMeshes", i * 4) + ": does not fit /detailVertices, /detailTriangles and the polygon";
+    for (std::size_t t = triangleBase; t < triangleBase + triangles; ++t)
+      for (std::size_t k = 0; k < 3; ++k)
+        if (p.detailTriangles[t * 4 + k] >= vertices) return JsonPath("/detailTriangles", t * 4 + k) + ": no such corner";
+  }
+  return "";
+}
+
+// The baked polygons of `path` when they were baked from `key`. A missing file or another key is
+// no fault (the mesh is built); a broken file is, reported and built past.
+bool LoadBake(const std::string& path, const std::string& key, Polygons& out) {
+  std::error_code missing;
+  if (!std::filesystem::exists(path, missing)) return false;
+  std::string error;
+  std::optional<std::string> text = ReadTextFile(path, error);
+  std::optional<Json> json = text ? ParseJson(path, *text, error) : std::nullopt;
+  auto broken = [&](const std::string& fault) {
+    Log::Error(fault + "; the navigation mesh is built instead (bake it again with tools/bake-navigation)");
+    return false;
+  };
+  if (!json) return broken(error);
+  if (!json->is_object()) return broken(ContentError(path, "", "expected an object"));
+  if (!json->contains("format") || (*json)["format"] != kBakeFormat)
+    return broken(ContentError(path, "/format", std::string("expected \"") + kBakeFormat + "\""));
+  if (!json->contains("key") || !(*json)["key"].is_string())
+    return broken(ContentError(path, "/key", "expected a string"));
+  if ((*json)["key"].get<std::string>() != key) {
+    Log::Info(path + " was baked from another shape of the level: its navigation mesh is built instead");
+    return false;
+  }
+  std::vector<float> bounds;
+  if (!json->contains("vertsPerPolygon") || !(*json)["vertsPerPolygon"].is_number_unsigned() ||
+      (*json)["vertsPerPolygon"].get<uint64_t>() > DT_VERTS_PER_POLYGON)
+    return broken(ContentError(path, "/vertsPerPolygon", "expected 3 to " + std::to_string(DT_VERTS_PER_POLYGON)));
+  out.vertsPerPolygon = static_cast<int>((*json)["vertsPerPolygon"].get<uint64_t>());
+  if (!ReadFloats(*json, path, "bounds", bounds, error) || !ReadWholeNumbers(*json, path, "vertices", out.vertices, error) ||
+      !ReadWholeNumbers(*json, path, "polygons", out.polygons, error) ||
+      !ReadWholeNumbers(*json, path, "areas", out.areas, error) ||
+      !ReadWholeNumbers(*json, path, "detailMeshes", out.detailMeshes, error) ||
+      !ReadFloats(*json, path, "detailVertices", out.detailVertices, error) ||
+      !ReadWholeNumbers(*json, path, "detailTriangles", out.detailTriangles, error))
+    return broken(error);
+  if (bounds.size() != 6) return broken(ContentError(path, "/bounds", "expected six numbers"));
+  std::copy(bounds.begin(), bounds.end(), out.bounds);
+  if (std::string fault = PolygonsFault(out); !fault.empty()) {
+    const std::size_t colon = fault.find(':');
+    return broken(ContentError(path, fault.substr(0, colon), fault.substr(colon + 2)));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings,
+                                        std::string& error) {
+  RecastInput input;
+  if (!Prepare(geometry, settings, input, error)) return nullptr;
+  Polygons polygons;
+  const bool baked = !geometry.bakedFile.empty() && LoadBake(geometry.bakedFile, KeyOf(input), polygons);
+  if (!baked && !RunRecast(input, polygons, error)) return nullptr;
+  if (polygons.areas.empty()) {
     error = "no walkable area is left once the agent's radius and height are taken off the floor";
     return nullptr;
   }
-  for (int i = 0; i < polys->npolys; ++i) polys->flags[i] = polys->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+  const float cs = input.config.cs;
+  const float ch = input.config.ch;
+  std::vector<unsigned short> flags(polygons.areas.size());
+  for (std::size_t i = 0; i < flags.size(); ++i) flags[i] = polygons.areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
   // Recast lifts the detail mesh by one cell height; agents stand on the floor itself.
-  for (int i = 0; i < detail->nverts; ++i) detail->verts[i * 3 + 1] -= ch;
+  std::vector<float> detailVertices = polygons.detailVertices;
+  for (std::size_t i = 1; i < detailVertices.size(); i += 3) detailVertices[i] -= ch;
 
   dtNavMeshCreateParams params{};
-  params.verts = polys->verts;
-  params.vertCount = polys->nverts;
-  params.polys = polys->polys;
-  params.polyAreas = polys->areas;
-  params.polyFlags = polys->flags;
-  params.polyCount = polys->npolys;
-  params.nvp = polys->nvp;
-  params.detailMeshes = detail->meshes;
-  params.detailVerts = detail->verts;
-  params.detailVertsCount = detail->nverts;
-  params.detailTris = detail->tris;
-  params.detailTriCount = detail->ntris;
+  params.verts = polygons.vertices.data();
+  params.vertCount = static_cast<int>(polygons.vertices.size() / 3);
+  params.polys = polygons.polygons.data();
+  params.polyAreas = polygons.areas.data();
+  params.polyFlags = flags.data();
+  params.polyCount = static_cast<int>(polygons.areas.size());
+  params.nvp = polygons.vertsPerPolygon;
+  params.detailMeshes = polygons.detailMeshes.data();
+  params.detailVerts = detailVertices.data();
+  params.detailVertsCount = static_cast<int>(detailVertices.size() / 3);
+  params.detailTris = polygons.detailTriangles.data();
+  params.detailTriCount = static_cast<int>(polygons.detailTriangles.size() / 4);
   params.walkableHeight = settings.agentHeight;
   params.walkableRadius = settings.agentRadius;
   params.walkableClimb = settings.agentClimb;
-  std::memcpy(params.bmin, polys->bmin, sizeof(params.bmin));
-  std::memcpy(params.bmax, polys->bmax, sizeof(params.bmax));
+  std::memcpy(params.bmin, polygons.bounds, sizeof(params.bmin));
+  std::memcpy(params.bmax, polygons.bounds + 3, sizeof(params.bmax));
   params.cs = cs;
   params.ch = ch;
   params.buildBvTree = true;
@@ -231,7 +481,7 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavMe
 
   std::unique_ptr<NavMesh> mesh(new NavMesh());
   mesh->_settings = settings;
-  mesh->_stats = {polys->npolys, polys->nverts, config.width, config.height};
+  mesh->_stats = {params.polyCount, params.vertCount, input.config.width, input.config.height, baked};
   mesh->_mesh.reset(dtAllocNavMesh());
   if (!mesh->_mesh || dtStatusFailed(mesh->_mesh->init(data.get(), dataSize, DT_TILE_FREE_DATA))) {
     error = "Detour could not load the mesh";
@@ -248,6 +498,47 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavGeometry& geometry, const NavMe
   mesh->_filter->setIncludeFlags(kWalkFlag);
   mesh->_filter->setExcludeFlags(0);
   return mesh;
+}
+
+bool NavMesh::Bake(const NavGeometry& geometry, const NavMeshSettings& settings, const std::string& path,
+                   std::string& error) {
+  RecastInput input;
+  Polygons polygons;
+  if (!Prepare(geometry, settings, input, error) || !RunRecast(input, polygons, error)) return false;
+  if (polygons.areas.empty()) {
+    error = "no walkable area is left once the agent's radius and height are taken off the floor";
+    return false;
+  }
+  Json json;
+  json["format"] = kBakeFormat;
+  json["about"] = "Made by tools/bake-navigation from the level's boxes and navigation settings; a level whose "
+                  "shape no longer gives this key builds its mesh at load instead";
+  json["key"] = KeyOf(input);
+  json["vertsPerPolygon"] = polygons.vertsPerPolygon;
+  json["bounds"] = ArrayOf(std::vector<float>(polygons.bounds, polygons.bounds + 6));
+  json["vertices"] = ArrayOf(polygons.vertices);
+  json["polygons"] = ArrayOf(polygons.polygons);
+  json["areas"] = ArrayOf(polygons.areas);
+  json["detailMeshes"] = ArrayOf(polygons.detailMeshes);
+  json["detailVertices"] = ArrayOf(polygons.detailVertices);
+  json["detailTriangles"] = ArrayOf(polygons.detailTriangles);
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+  // A member a line, so that a level's new bake reads as a change of the arrays it changed.
+  std::string text = "{\n";
+  for (auto member = json.begin(); member != json.end(); ++member) {
+    text.append("  ").append(Json(member.key()).dump()).append(": ").append(member.value().dump());
+    text.append(std::next(member) == json.end() ? "\n" : ",\n");
+  }
+  text.append("}\n");
+  std::ofstream out(path, std::ios::trunc | std::ios::binary);
+  out << text;
+  out.close();
+  if (!out) {
+    error = path + ": cannot be written";
+    return false;
+  }
+  return true;
 }
 
 bool NavMesh::SamplePosition(const Vector3& point, float maxDistance, Vector3& nearest) const {

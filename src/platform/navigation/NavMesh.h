@@ -19,11 +19,17 @@ class NavMesh {
     int vertices = 0;
     int gridWidth = 0;
     int gridDepth = 0;
+    // Loaded from the geometry's baked file rather than built by Recast.
+    bool baked = false;
   };
 
   // The mesh of `geometry` for agents of `settings`, or nullptr with `error` saying why.
   static std::unique_ptr<NavMesh> Build(const NavGeometry& geometry, const NavMeshSettings& settings,
                                         std::string& error);
+  // Builds the mesh of `geometry` with Recast and writes what Detour needs of it to `path`, keyed
+  // by everything Recast was given, for Build to load instead of building; false with `error`.
+  static bool Bake(const NavGeometry& geometry, const NavMeshSettings& settings, const std::string& path,
+                   std::string& error);
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;
 

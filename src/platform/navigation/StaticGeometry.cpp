@@ -1,8 +1,11 @@
 #include "platform/navigation/StaticGeometry.h"
 
+#include <filesystem>
+
 #include "platform/navigation/NavAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
@@ -45,7 +48,15 @@ NavGeometry GatherStaticGeometry(Scene& scene, const NavMeshSettings& settings) 
                                Quaternion::Identity(), "the navigation settings' floor"});
   }
   for (SceneObject* root : scene.rootObjects()) Gather(*root, settings, geometry);
+  // Only a scene of the build list is a file of the assets folder with a bake of its own.
+  if (scene.buildIndex() >= 0) geometry.bakedFile = BakedNavMeshFile(scene.engine().assetsRoot(), scene.name());
   return geometry;
+}
+
+std::string BakedNavMeshFile(const std::string& assetsRoot, const std::string& sceneFile) {
+  std::filesystem::path file = std::filesystem::path("navigation") / sceneFile;
+  file.replace_extension(".json");
+  return (std::filesystem::path(assetsRoot) / file).string();
 }
 
 }  // namespace Platform

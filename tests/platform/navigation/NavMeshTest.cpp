@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <DetourNavMesh.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "platform/base/Log.h"
 #include "platform/content/JsonFile.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshSettings.h"
+#include "support/TempAssets.h"
 
 using namespace Platform;
 
@@ -106,6 +115,113 @@ TEST(NavMeshSettingsTest, ReadsASceneSettingAndRefusesFaultsWithTheirPlace) {
   for (const Case& c : cases) {
     EXPECT_FALSE(NavMeshSettings::Read(Json::parse(c.json), "scenes/level.json", "/settings/navigation", settings, error));
     EXPECT_NE(error.find(c.error), std::string::npos) << "got: " << error;
+  }
+}
+
+// The mesh as Detour holds it: its one tile's data, polygons, links and detail alike.
+std::vector<unsigned char> TileBytes(const NavMesh& mesh) {
+  const dtMeshTile* tile = static_cast<const dtNavMesh&>(mesh.detour()).getTile(0);
+  return {tile->data, tile->data + tile->dataSize};
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class NavMeshBakeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(NavMesh::Bake(Room(), NavMeshSettings{}, path, error)) << error;
+  }
+  std::unique_ptr<NavMesh> Load(NavGeometry geometry, const NavMeshSettings& settings = {}) {
+    geometry.bakedFile = path;
+    std::string error;
+    auto mesh = NavMesh::Build(geometry, settings, error);
+    EXPECT_NE(mesh, nullptr) << error;
+    return mesh;
+  }
+  static std::vector<unsigned char> Built(const NavGeometry& geometry, const NavMeshSettings& settings = {}) {
+    std::string error;
+    auto mesh = NavMesh::Build(geometry, settings, error);
+    EXPECT_NE(mesh, nullptr) << error;
+    return mesh ? TileBytes(*mesh) : std::vector<unsigned char>();
+  }
+
+  TestSupport::TempAssets folder;
+  std::string path = folder.root() + "/navigation/room.json";
+};
+
+TEST_F(NavMeshBakeTest, TheBakeOfTheSameBoxesIsLoadedAsTheMeshRecastBuilds) {
+  auto loaded = Load(Room());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(loaded->stats().baked);
+  EXPECT_EQ(TileBytes(*loaded), Built(Room()));
+}
+
+// Anything Recast would be given differently makes the bake stale: the mesh is built as if there
+// were none, and is the new shape's.
+TEST_F(NavMeshBakeTest, AnotherShapeOrAgentBuildsItsOwnMesh) {
+  NavGeometry moved = Room();
+  moved.obstacles[0].center.z += 0.5f;
+  NavGeometry turned = Room();
+  turned.obstacles[0].rotation = Quaternion::Euler(0, 10, 0);
+  NavGeometry crate = Room();
+  crate.obstacles.push_back(Box({6, 0.5f, 6}, {0.5f, 0.5f, 0.5f}));
+  NavMeshSettings wider;
+  wider.agentRadius = 0.5f;
+  NavMeshSettings finer;
+  finer.cellSize = 0.08f;
+  const struct {
+    const char* what;
+    NavGeometry geometry;
+    NavMeshSettings settings;
+  } cases[] = {{"moved wall", moved, {}}, {"turned wall", turned, {}}, {"a crate more", crate, {}},
+               {"wider agent", Room(), wider}, {"finer cells", Room(), finer}};
+  for (const auto& c : cases) {
+    LogCapture log;
+    auto mesh = Load(c.geometry, c.settings);
+    ASSERT_NE(mesh, nullptr) << c.what;
+    EXPECT_FALSE(mesh->stats().baked) << c.what;
+    EXPECT_EQ(TileBytes(*mesh), Built(c.geometry, c.settings)) << c.what;
+    EXPECT_TRUE(log.Errors().empty()) << c.what << ": a stale bake is no fault";
+  }
+}
+
+// A damaged bake is refused with its file and place, and the mesh is built as if there were none:
+// nothing Detour reads can point outside the arrays.
+TEST_F(NavMeshBakeTest, ABrokenBakeIsReportedWithItsPlaceAndTheMeshIsBuilt) {
+  const std::string good = ReadAll(path);
+  const Json baked = Json::parse(good);
+  const struct {
+    const char* fault;
+    std::function<void(Json&)> damage;
+    const char* text;
+  } cases[] = {
+      {": /polygons/0: no such vertex", [](Json& j) { j["polygons"][0] = 60000; }, nullptr},
+      {": /polygons/6: no such neighbour", [](Json& j) { j["polygons"][6] = 4000; }, nullptr},
+      {": /detailTriangles/0: no such corner", [](Json& j) { j["detailTriangles"][0] = 250; }, nullptr},
+      {": /detailMeshes/0: does not fit", [](Json& j) { j["detailMeshes"][1] = 60000; }, nullptr},
+      {": /vertices/0: expected a whole number from 0 to 65535", [](Json& j) { j["vertices"][0] = -1; }, nullptr},
+      {": /areas: expected an array", [](Json& j) { j.erase("areas"); }, nullptr},
+      {": /polygons: expected twice vertsPerPolygon", [](Json& j) { j["polygons"].erase(0); }, nullptr},
+      {": /format: expected", [](Json& j) { j["format"] = "something else"; }, nullptr},
+      {"room.json", nullptr, "{\"format\": "},
+  };
+  for (const auto& c : cases) {
+    Json damaged = baked;
+    if (c.damage) c.damage(damaged);
+    std::ofstream(path, std::ios::trunc) << (c.text ? std::string(c.text) : damaged.dump());
+    LogCapture log;
+    auto mesh = Load(Room());
+    ASSERT_NE(mesh, nullptr) << c.fault;
+    EXPECT_FALSE(mesh->stats().baked) << c.fault;
+    EXPECT_EQ(TileBytes(*mesh), Built(Room())) << c.fault;
+    EXPECT_TRUE(log.HasError(path)) << c.fault << ": the file is named";
+    EXPECT_TRUE(log.HasError(c.fault)) << c.fault << "; got: " << (log.Errors().empty() ? "" : log.Errors()[0]);
   }
 }
 

@@ -10,9 +10,12 @@
 extern "C" const char* __lsan_default_options() { return "use_tls=0"; }
 extern "C" const char* __lsan_default_suppressions() { return "leak:libSDL2-2.0.so\n"; }
 
+#include <GLES3/gl3.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -24,6 +27,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libSDL2-2.0.
 #include "platform/render/TextureLibrary.h"
 #include "platform/render/gl/EglOffscreenTarget.h"
 #include "platform/render/gl/GlBackend.h"
+#include "platform/render/gl/MipmapChain.h"
 #include "platform/runner/HeadlessRunner.h"
 #include "platform/scene/SceneObject.h"
 
@@ -214,3 +218,71 @@ TEST_F(GlRenderTest, ScreenshotIsWrittenAsPng) {
 }
 
 }  // namespace
+
+TEST_F(GlRenderTest, AMipmappedTextureChangedInPlaceShowsTheChangeFarAway) {
+  // A repeating texture a few pixels wide on screen is read from its small levels: they follow
+  // the change as the full-size one does.
+  auto texture = std::make_shared<Texture>(64, 64, "tile");
+  texture->wrap = TextureWrap::Repeat;
+  auto fill = [&](Color color) {
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) texture->SetPixel(x, y, color);
+  };
+  fill(Color::Red());
+  auto material = std::make_shared<Material>(Color::White(), false);
+  material->texture = texture;
+  SceneObject& quad = scene.CreateObject("Quad");
+  quad.transform().SetLocalScale({0.6f, 0.6f, 1});
+  quad.AddComponent<MeshFilter>().SetMesh(PrimitiveMesh::Shared(PrimitiveType::Quad));
+  quad.AddComponent<MeshRenderer>().SetSharedMaterial(material);
+  Frame();
+  ExpectColor(At({0, 0, 0}), {255, 0, 0, 255}, 1, "far tile");
+  fill(Color::Green());
+  Frame();
+  ExpectColor(At({0, 0, 0}), {0, 255, 0, 255}, 1, "far tile after the change");
+}
+
+// The levels made on the processor against the driver's own glGenerateMipmap, read back level by
+// level, on noise (where any other rounding shows) and on sides that reach 1 before the other.
+TEST(MipmapChainTest, LevelsEqualTheDriversGeneratedMipmaps) {
+  std::string error;
+  auto target = EglOffscreenTarget::Create(1, 1, error);
+  if (!target) GTEST_SKIP() << "no offscreen OpenGL ES 3 context on this machine: " << error;
+  EXPECT_FALSE(MipmapChain::Fits(48, 64));
+  EXPECT_FALSE(MipmapChain::Fits(64, 0));
+  std::mt19937 random(7);
+  const struct {
+    int width, height;
+  } sizes[] = {{64, 64}, {64, 16}, {8, 64}, {2, 1}, {1, 4}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    ASSERT_TRUE(MipmapChain::Fits(size.width, size.height));
+    std::vector<uint8_t> level(static_cast<std::size_t>(size.width * size.height * 4));
+    for (uint8_t& value : level) value = static_cast<uint8_t>(random() & 255);
+    GLuint texture = 0, framebuffer = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    std::vector<uint8_t> made, driver;
+    int width = size.width, height = size.height;
+    for (int index = 1; width > 1 || height > 1; ++index) {
+      MipmapChain::Halve(level.data(), width, height, made);
+      width = std::max(1, width / 2);
+      height = std::max(1, height / 2);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, index);
+      driver.assign(made.size(), 0);
+      glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, driver.data());
+      ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+      EXPECT_EQ(made, driver) << "level " << index;
+      level = made;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+  }
+}

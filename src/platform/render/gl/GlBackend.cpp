@@ -1,6 +1,7 @@
 #include "platform/render/gl/GlBackend.h"
 
 #include "platform/render/gl/DriverAllocationScope.h"
+#include "platform/render/gl/MipmapChain.h"
 
 #include <GLES3/gl3.h>
 
@@ -354,15 +355,28 @@ unsigned GlBackend::Bind(const Texture* texture) {
   if (gpu.version != texture->version()) {
     // Repeating textures (floor tiles) are seen at a slant from far away: they get mipmaps.
     bool mipmaps = texture->wrap == TextureWrap::Repeat;
-    if (gpu.width == texture->width() && gpu.height == texture->height()) {
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->width(), texture->height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                      texture->pixels().data());
-    } else {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   texture->pixels().data());
-      gpu.width = texture->width();
-      gpu.height = texture->height();
+    const bool sameSize = gpu.width == texture->width() && gpu.height == texture->height();
+    // Power-of-two mipmaps are made here rather than by glGenerateMipmap: a software driver runs
+    // that as a blit whose shaders it compiles first (Mesa's llvmpipe: about 90 ms in the first
+    // frame), and the halving below gives the same texels.
+    const bool ownMipmaps = mipmaps && MipmapChain::Fits(texture->width(), texture->height());
+    int level = 0;
+    int width = texture->width(), height = texture->height();
+    const uint8_t* pixels = texture->pixels().data();
+    for (;;) {
+      if (sameSize) {
+        glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+      } else {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+      }
+      if (!ownMipmaps || (width == 1 && height == 1)) break;
+      pixels = MipmapChain::Halve(pixels, width, height, level % 2 ? _mipmapOdd : _mipmapEven);
+      width = std::max(1, width / 2);
+      height = std::max(1, height / 2);
+      ++level;
     }
+    gpu.width = texture->width();
+    gpu.height = texture->height();
     GLint wrap = texture->wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     bool linear = texture->filter == TextureFilter::Linear;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -371,10 +385,23 @@ unsigned GlBackend::Bind(const Texture* texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
                             : (linear ? GL_LINEAR : GL_NEAREST));
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps && !ownMipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     gpu.version = texture->version();
   }
   return gpu.name;
+}
+
+// A mesh without a texture samples plain white. Sampled the way the floor tiles are (repeating,
+// mipmapped), its draws share the floor's compiled pipeline: a software driver compiles one per
+// sampler setup, and each costs the first frame up to 100 ms while the shader cache is cold.
+const Texture* GlBackend::UntexturedMeshTexture() {
+  if (!_untextured) {
+    _untextured = std::make_unique<Texture>(2, 2, "white, mipmapped");
+    _untextured->wrap = TextureWrap::Repeat;
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) _untextured->SetPixel(x, y, Color::White());
+  }
+  return _untextured.get();
 }
 
 void GlBackend::DrawMesh(const MeshDraw& draw) {
@@ -389,7 +416,7 @@ void GlBackend::DrawMesh(const MeshDraw& draw) {
   glUniform3f(_meshProgram.toLight, _camera.toLight.x, _camera.toLight.y, _camera.toLight.z);
   glUniform3f(_meshProgram.lightColor, _camera.lightColor.r, _camera.lightColor.g, _camera.lightColor.b);
   glUniform3f(_meshProgram.ambient, _camera.ambient.r, _camera.ambient.g, _camera.ambient.b);
-  Bind(material.texture.get());
+  Bind(material.texture ? material.texture.get() : UntexturedMeshTexture());
   glEnable(GL_CULL_FACE);
   if (material.transparent) {
     glEnable(GL_BLEND);

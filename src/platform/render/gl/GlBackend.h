@@ -63,6 +63,7 @@ class GlBackend final : public RenderBackend, private GpuResourceListener {
   void FreeReleased();
   const GpuMesh& Upload(const Mesh& mesh);
   unsigned Bind(const Texture* texture);
+  const Texture* UntexturedMeshTexture();
 
   std::unique_ptr<GlTarget> _target;
   std::string _description;
@@ -80,6 +81,9 @@ class GlBackend final : public RenderBackend, private GpuResourceListener {
   std::unordered_map<uint64_t, GpuTexture> _textures;
   std::vector<uint64_t> _released;
   std::vector<float> _staging;
+  // The two most recent mipmap levels made for an upload, each made from the other.
+  std::vector<uint8_t> _mipmapEven, _mipmapOdd;
+  std::unique_ptr<Texture> _untextured;
 };
 
 }  // namespace Platform
