@@ -313,12 +313,30 @@ void NavigationSystem::Warp(NavAgent& agent, const Vector3& position) {
     agent._path = NavAgent::PathState::Requested;
 }
 
+bool NavigationSystem::Alone(const NavAgent& agent) {
+  auto& crowd = *static_cast<Crowd*>(agent._crowdOwner);
+  const dtCrowdAgent* self = crowd.crowd->getAgent(agent._crowdSlot);
+  // Detour's own test for a neighbour, on the positions its update starts from.
+  const float range = self->params.collisionQueryRange;
+  for (NavAgent* other : _agents) {
+    if (other == &agent || other->_crowdOwner != &crowd) continue;
+    const dtCrowdAgent* near = crowd.crowd->getAgent(other->_crowdSlot);
+    if (std::fabs(self->npos[1] - near->npos[1]) >= (self->params.height + near->params.height) / 2.0f) continue;
+    const float dx = self->npos[0] - near->npos[0];
+    const float dz = self->npos[2] - near->npos[2];
+    if (dx * dx + dz * dz <= range * range) return false;
+  }
+  return true;
+}
+
 void NavigationSystem::UpdateParameters(NavAgent& agent) {
   auto& crowd = *static_cast<Crowd*>(agent._crowdOwner);
   dtCrowdAgent* state = crowd.crowd->getEditableAgent(agent._crowdSlot);
   dtCrowdAgentParams params = state->params;
   params.maxAcceleration = agent._acceleration;
-  params.updateFlags = kSteering;
+  // With no other agent in range there is nothing to steer round: the corridor keeps it off the
+  // walls, and sampling avoidance velocities around no one is most of a crowd's update.
+  params.updateFlags = Alone(agent) ? kSteering & ~DT_CROWD_OBSTACLE_AVOIDANCE : kSteering;
   params.maxSpeed = agent._speed;
   if (agent._stopped) {
     params.maxSpeed = 0;
@@ -374,8 +392,10 @@ void NavigationSystem::OnNavigate(float seconds) {
     const Vector3 position = agent.transform().position();
     if (Vector3::Distance(position, agent._written) > kMovedByCode) Warp(agent, position);
     if (agent._path == NavAgent::PathState::Requested) SubmitRequest(agent);
-    UpdateParameters(agent);
   }
+  // Once every agent stands where this update starts from, so each sees its neighbours there.
+  for (NavAgent* agent : _agents)
+    if (agent->_crowdOwner) UpdateParameters(*agent);
   if (seconds > 0)
     for (const auto& crowd : _crowds) crowd->crowd->update(seconds, nullptr);
   for (NavAgent* agent : _agents)
