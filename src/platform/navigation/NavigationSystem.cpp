@@ -329,14 +329,43 @@ bool NavigationSystem::Alone(const NavAgent& agent) {
   return true;
 }
 
+namespace {
+
+// Detour's avoidance samples velocities round the wanted one within the agent's speed and keeps
+// the one of least penalty. Two kinds of agent can only be given zero that way, so they are
+// given it without the sampling, which is most of a crowd's update:
+// - one whose speed is nought, following a target: every sample is zero;
+// - one without a target, no velocity wanted and no neighbour, not touching a wall: every other
+//   sample strays from the wanted zero and meets walls no later (Detour counts touching a wall as a
+//   collision even at rest, so that case is left to it). The wall segments are the ones kept from
+//   the last update, which keeps them while the agent stays near where they were gathered.
+enum class Stands { No, Always, IfAlone };
+
+Stands AvoidanceStandsStill(const dtCrowdAgent& state, float maxSpeed) {
+  if (state.state != DT_CROWDAGENT_STATE_WALKING) return Stands::No;
+  if (state.targetState != DT_CROWDAGENT_TARGET_NONE)
+    return maxSpeed == 0 && state.targetState != DT_CROWDAGENT_TARGET_VELOCITY ? Stands::Always : Stands::No;
+  if (state.dvel[0] != 0 || state.dvel[1] != 0 || state.dvel[2] != 0) return Stands::No;
+  const float keep = state.params.collisionQueryRange * 0.25f;
+  if (dtVdist2DSqr(state.npos, state.boundary.getCenter()) > keep * keep * 0.5f) return Stands::No;
+  // Detour's touch is within 0.01; a margin keeps rounding out of it.
+  constexpr float kTouch = 0.05f;
+  for (int i = 0; i < state.boundary.getSegmentCount(); ++i) {
+    const float* segment = state.boundary.getSegment(i);
+    float along = 0;
+    if (dtDistancePtSegSqr2D(state.npos, segment, segment + 3, along) < kTouch * kTouch) return Stands::No;
+  }
+  return Stands::IfAlone;
+}
+
+}  // namespace
+
 void NavigationSystem::UpdateParameters(NavAgent& agent) {
   auto& crowd = *static_cast<Crowd*>(agent._crowdOwner);
   dtCrowdAgent* state = crowd.crowd->getEditableAgent(agent._crowdSlot);
   dtCrowdAgentParams params = state->params;
   params.maxAcceleration = agent._acceleration;
-  // With no other agent in range there is nothing to steer round: the corridor keeps it off the
-  // walls, and sampling avoidance velocities around no one is most of a crowd's update.
-  params.updateFlags = Alone(agent) ? kSteering & ~DT_CROWD_OBSTACLE_AVOIDANCE : kSteering;
+  params.updateFlags = kSteering;
   params.maxSpeed = agent._speed;
   if (agent._stopped) {
     params.maxSpeed = 0;
@@ -359,6 +388,11 @@ void NavigationSystem::UpdateParameters(NavAgent& agent) {
     }
   }
   if (agent._pushSeconds > 0) params.updateFlags &= ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION);
+  if (params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) {
+    const Stands stands = AvoidanceStandsStill(*state, params.maxSpeed);
+    if (stands == Stands::Always || (stands == Stands::IfAlone && Alone(agent)))
+      params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+  }
   agent._stopApplied = agent._stopped;
   const dtCrowdAgentParams& now = state->params;
   if (now.maxSpeed != params.maxSpeed || now.maxAcceleration != params.maxAcceleration ||

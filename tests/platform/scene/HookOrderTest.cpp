@@ -134,4 +134,30 @@ TEST_F(HookOrderTest, OnlyBehavioursWithoutAHookOfTheirOwnAreLeftOutOfItsPass) {
                       "C:Frame", "D:Frame", "B:Late", "D:Late", "E:Late"}));
 }
 
+TEST_F(HookOrderTest, ABehaviourSwitchedOnByAStartHookStartsInThatPassOrTheNext) {
+  // The start pass is left out while nothing changes; a change made by a start hook must still
+  // reach the behaviours the pass has gone by.
+  struct Switcher final : Behaviour {
+    void OnStart() override {
+      for (Behaviour* target : targets) target->SetEnabled(true);
+    }
+    std::vector<Behaviour*> targets;
+  };
+  Scene& scene = runner.engine().CreateEmptyScene("Test");
+  auto& before = scene.CreateObject("Before").AddComponent<HookRecorder>();
+  auto& switcher = scene.CreateObject("Switcher").AddComponent<Switcher>();
+  auto& after = scene.CreateObject("After").AddComponent<HookRecorder>();
+  for (HookRecorder* recorder : {&before, &after}) {
+    recorder->recordFrames = false;
+    recorder->SetEnabled(false);
+  }
+  switcher.targets = {&before, &after};
+  log.clear();
+  runner.Step();
+  EXPECT_EQ(log, (Log{"Before:Enable", "After:Enable", "After:Start"}));
+  runner.Step();
+  runner.Step();
+  EXPECT_EQ(log, (Log{"Before:Enable", "After:Enable", "After:Start", "Before:Start"}));
+}
+
 }  // namespace
