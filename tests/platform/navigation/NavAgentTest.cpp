@@ -204,8 +204,6 @@ TEST_F(NavAgentTest, StoppingDistanceEndsTheWalkShortOfTheDestination) {
   EXPECT_LE(x, 5.0f - 2.0f + 0.05f) << "at most a frame's step into the stopping distance";
 }
 
-// Crowds that cross each other at a doorway, round a pillar and at a wall's corner: every agent
-// must get through, however they meet.
 TEST_F(NavAgentTest, AgentsMeetingHeadOnFromFarApartSteerRoundEachOther) {
   // They set out alone, out of each other's avoidance range, and must start steering as they close.
   BuildLevel({});
@@ -223,6 +221,8 @@ TEST_F(NavAgentTest, AgentsMeetingHeadOnFromFarApartSteerRoundEachOther) {
   EXPECT_GT(closest, 0.8f);
 }
 
+// Crowds that cross each other at a doorway, round a pillar and at a wall's corner: every agent
+// must get through, however they meet.
 TEST_F(NavAgentTest, AgentsCrossingAtDoorsAndCornersAllArrive) {
   struct Scenario {
     const char* name;
