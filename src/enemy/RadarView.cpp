@@ -98,7 +98,8 @@ void RadarView::OnLateFrame() {
 
   float obstructed = 0;
   for (int k = 1; k < kVertexCount; ++k) obstructed += _linecastDistances[k];
-  if (!QuickTest(_layerMask) && obstructed <= 0) return;
+  // A ray cut short last time is cast again anyway, so the box test is only asked when none was.
+  if (obstructed <= 0 && !QuickTest(_layerMask)) return;
 
   const Platform::Vector3 start = transform().position();
   bool changed = false;

@@ -313,6 +313,53 @@ void NavigationSystem::Warp(NavAgent& agent, const Vector3& position) {
     agent._path = NavAgent::PathState::Requested;
 }
 
+bool NavigationSystem::Alone(const NavAgent& agent) {
+  auto& crowd = *static_cast<Crowd*>(agent._crowdOwner);
+  const dtCrowdAgent* self = crowd.crowd->getAgent(agent._crowdSlot);
+  // Detour's own test for a neighbour, on the positions its update starts from.
+  const float range = self->params.collisionQueryRange;
+  for (NavAgent* other : _agents) {
+    if (other == &agent || other->_crowdOwner != &crowd) continue;
+    const dtCrowdAgent* near = crowd.crowd->getAgent(other->_crowdSlot);
+    if (std::fabs(self->npos[1] - near->npos[1]) >= (self->params.height + near->params.height) / 2.0f) continue;
+    const float dx = self->npos[0] - near->npos[0];
+    const float dz = self->npos[2] - near->npos[2];
+    if (dx * dx + dz * dz <= range * range) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Detour's avoidance samples velocities round the wanted one within the agent's speed and keeps
+// the one of least penalty. Two kinds of agent can only be given zero that way, so they are
+// given it without the sampling, which is most of a crowd's update:
+// - one whose speed is nought, following a target: every sample is zero;
+// - one without a target, no velocity wanted and no neighbour, not touching a wall: every other
+//   sample strays from the wanted zero and meets walls no later (Detour counts touching a wall as a
+//   collision even at rest, so that case is left to it). The wall segments are the ones kept from
+//   the last update, which keeps them while the agent stays near where they were gathered.
+enum class Stands { No, Always, IfAlone };
+
+Stands AvoidanceStandsStill(const dtCrowdAgent& state, float maxSpeed) {
+  if (state.state != DT_CROWDAGENT_STATE_WALKING) return Stands::No;
+  if (state.targetState != DT_CROWDAGENT_TARGET_NONE)
+    return maxSpeed == 0 && state.targetState != DT_CROWDAGENT_TARGET_VELOCITY ? Stands::Always : Stands::No;
+  if (state.dvel[0] != 0 || state.dvel[1] != 0 || state.dvel[2] != 0) return Stands::No;
+  const float keep = state.params.collisionQueryRange * 0.25f;
+  if (dtVdist2DSqr(state.npos, state.boundary.getCenter()) > keep * keep * 0.5f) return Stands::No;
+  // Detour's touch is within 0.01; a margin keeps rounding out of it.
+  constexpr float kTouch = 0.05f;
+  for (int i = 0; i < state.boundary.getSegmentCount(); ++i) {
+    const float* segment = state.boundary.getSegment(i);
+    float along = 0;
+    if (dtDistancePtSegSqr2D(state.npos, segment, segment + 3, along) < kTouch * kTouch) return Stands::No;
+  }
+  return Stands::IfAlone;
+}
+
+}  // namespace
+
 void NavigationSystem::UpdateParameters(NavAgent& agent) {
   auto& crowd = *static_cast<Crowd*>(agent._crowdOwner);
   dtCrowdAgent* state = crowd.crowd->getEditableAgent(agent._crowdSlot);
@@ -341,6 +388,11 @@ void NavigationSystem::UpdateParameters(NavAgent& agent) {
     }
   }
   if (agent._pushSeconds > 0) params.updateFlags &= ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION);
+  if (params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) {
+    const Stands stands = AvoidanceStandsStill(*state, params.maxSpeed);
+    if (stands == Stands::Always || (stands == Stands::IfAlone && Alone(agent)))
+      params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+  }
   agent._stopApplied = agent._stopped;
   const dtCrowdAgentParams& now = state->params;
   if (now.maxSpeed != params.maxSpeed || now.maxAcceleration != params.maxAcceleration ||
@@ -374,8 +426,10 @@ void NavigationSystem::OnNavigate(float seconds) {
     const Vector3 position = agent.transform().position();
     if (Vector3::Distance(position, agent._written) > kMovedByCode) Warp(agent, position);
     if (agent._path == NavAgent::PathState::Requested) SubmitRequest(agent);
-    UpdateParameters(agent);
   }
+  // Once every agent stands where this update starts from, so each sees its neighbours there.
+  for (NavAgent* agent : _agents)
+    if (agent->_crowdOwner) UpdateParameters(*agent);
   if (seconds > 0)
     for (const auto& crowd : _crowds) crowd->crowd->update(seconds, nullptr);
   for (NavAgent* agent : _agents)

@@ -65,6 +65,8 @@ class NavigationSystem final : public Subsystem {
   void Detach(NavAgent& agent);
   bool Grow(Crowd& crowd);
   void Warp(NavAgent& agent, const Vector3& position);
+  // Whether no other agent of its crowd is within its avoidance range.
+  bool Alone(const NavAgent& agent);
   void UpdateParameters(NavAgent& agent);
   void SubmitRequest(NavAgent& agent);
   void AfterUpdate(NavAgent& agent, float seconds);

@@ -52,8 +52,6 @@ class Behaviour : public Component {
  protected:
   virtual void OnCreate() {}
   virtual void OnStart() {}
-  virtual void OnFrame() {}
-  virtual void OnLateFrame() {}
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
@@ -69,6 +67,12 @@ class Behaviour : public Component {
   friend class Engine;
   friend class SceneObject;
 
+  // Overridable like the hooks above. These do nothing but note that they ran, and the engine then
+  // leaves the behaviour out of that pass; they are private so that no override can call them and
+  // be taken for one that does nothing.
+  virtual void OnFrame() { _emptyHooks |= kEmptyFrame; }
+  virtual void OnLateFrame() { _emptyHooks |= kEmptyLateFrame; }
+
   template <class T>
   static Method AsMethod(void (T::*method)()) {
     static_assert(std::is_base_of_v<Behaviour, T>, "Invoke takes a member function of a behaviour");
@@ -78,7 +82,11 @@ class Behaviour : public Component {
   bool IsInvokingMethod(Method method) const;
   void CancelInvokeMethod(Method method);
 
+  static constexpr uint8_t kEmptyFrame = 1;
+  static constexpr uint8_t kEmptyLateFrame = 2;
+
   bool _enabled = true;
+  uint8_t _emptyHooks = 0;
   bool _created = false;
   bool _started = false;
   bool _enableNotified = false;  // OnEnable was called without a matching OnDisable yet.

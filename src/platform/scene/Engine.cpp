@@ -174,29 +174,63 @@ bool Runs(const Behaviour& behaviour) {
 }
 }  // namespace
 
+void Engine::RefreshPasses() {
+  BehavioursInOrder();
+  if (!_passesStale && _passesVersion == _orderVersion) return;
+  _passesStale = false;
+  _passesVersion = _orderVersion;
+  _toStart.clear();
+  _frameOrder.clear();
+  _lateOrder.clear();
+  constexpr uint8_t kBoth = Behaviour::kEmptyFrame | Behaviour::kEmptyLateFrame;
+  for (Behaviour* behaviour : _order) {
+    if ((behaviour->_emptyHooks & kBoth) != kBoth) {
+      auto known = _emptyHooksByType.find(typeid(*behaviour));
+      if (known != _emptyHooksByType.end()) behaviour->_emptyHooks |= known->second;
+    }
+    if (!behaviour->_started) _toStart.push_back(behaviour);
+    if (!(behaviour->_emptyHooks & Behaviour::kEmptyFrame)) _frameOrder.push_back(behaviour);
+    if (!(behaviour->_emptyHooks & Behaviour::kEmptyLateFrame)) _lateOrder.push_back(behaviour);
+  }
+}
+
+void Engine::LearnEmptyHook(Behaviour& behaviour, uint8_t hook) {
+  _emptyHooksByType[typeid(behaviour)] |= hook;
+  _passesStale = true;
+}
+
 void Engine::RunStartAndFrame() {
-  const std::vector<Behaviour*>& order = BehavioursInOrder();
-  // Index loops: hooks may add behaviours, which join the order from the next pass on.
-  std::size_t count = order.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Behaviour& behaviour = *order[i];
-    if (!behaviour._started && Runs(behaviour)) {
-      behaviour._started = true;
-      behaviour.OnStart();
+  RefreshPasses();
+  // Index loops over lists that hooks never change: behaviours the hooks add join the order, and
+  // these lists, from the next pass on.
+  if (_startPassVersion != _changeVersion) {
+    _startPassVersion = _changeVersion;
+    for (std::size_t i = 0, count = _toStart.size(); i < count; ++i) {
+      Behaviour& behaviour = *_toStart[i];
+      if (!behaviour._started && Runs(behaviour)) {
+        behaviour._started = true;
+        _passesStale = true;
+        behaviour.OnStart();
+      }
     }
   }
-  for (std::size_t i = 0; i < count; ++i) {
-    Behaviour& behaviour = *order[i];
-    if (behaviour._started && Runs(behaviour)) behaviour.OnFrame();
+  for (std::size_t i = 0, count = _frameOrder.size(); i < count; ++i) {
+    Behaviour& behaviour = *_frameOrder[i];
+    if (behaviour._started && Runs(behaviour)) {
+      behaviour.OnFrame();
+      if (behaviour._emptyHooks & Behaviour::kEmptyFrame) LearnEmptyHook(behaviour, Behaviour::kEmptyFrame);
+    }
   }
 }
 
 void Engine::RunLateFrame() {
-  const std::vector<Behaviour*>& order = BehavioursInOrder();
-  std::size_t count = order.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Behaviour& behaviour = *order[i];
-    if (behaviour._started && Runs(behaviour)) behaviour.OnLateFrame();
+  RefreshPasses();
+  for (std::size_t i = 0, count = _lateOrder.size(); i < count; ++i) {
+    Behaviour& behaviour = *_lateOrder[i];
+    if (behaviour._started && Runs(behaviour)) {
+      behaviour.OnLateFrame();
+      if (behaviour._emptyHooks & Behaviour::kEmptyLateFrame) LearnEmptyHook(behaviour, Behaviour::kEmptyLateFrame);
+    }
   }
 }
 

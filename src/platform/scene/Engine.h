@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/RandomGenerator.h"
@@ -211,6 +213,10 @@ class Engine {
   void LoadSceneNow(int buildIndex, LoadSceneMode mode);
   void UnloadSceneNow(Scene& scene);
   void RunFixedSteps();
+  // Picks the passes' lists out of the order again when it was rebuilt or they went stale.
+  void RefreshPasses();
+  // Notes that `behaviour`'s hook was the base's, for it and every behaviour of its type.
+  void LearnEmptyHook(Behaviour& behaviour, uint8_t hook);
   void RunStartAndFrame();
   void RunDelayedCalls();
   void RunLateFrame();
@@ -247,6 +253,19 @@ class Engine {
   std::vector<SceneRequest> _sceneRequestsRunning;
 
   std::vector<Behaviour*> _order;
+  // What each pass visits, picked out of _order in its order: the behaviours not yet started, and
+  // those whose frame or late-frame hook is not known to be the base's, which does nothing.
+  std::vector<Behaviour*> _toStart;
+  std::vector<Behaviour*> _frameOrder;
+  std::vector<Behaviour*> _lateOrder;
+  uint64_t _passesVersion = 0;
+  bool _passesStale = true;
+  // The hooks found to be the base's, by type: every behaviour of a type shares them, so one that
+  // has never run yet (its object inactive) is left out as well.
+  std::unordered_map<std::type_index, uint8_t> _emptyHooksByType;
+  // The change count when the start pass last ran: until it moves, no behaviour can have become
+  // ready to start.
+  uint64_t _startPassVersion = ~uint64_t{0};
   bool _orderDirty = true;
   uint64_t _orderVersion = 0;
   uint64_t _changeVersion = 0;

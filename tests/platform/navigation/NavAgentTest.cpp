@@ -204,6 +204,23 @@ TEST_F(NavAgentTest, StoppingDistanceEndsTheWalkShortOfTheDestination) {
   EXPECT_LE(x, 5.0f - 2.0f + 0.05f) << "at most a frame's step into the stopping distance";
 }
 
+TEST_F(NavAgentTest, AgentsMeetingHeadOnFromFarApartSteerRoundEachOther) {
+  // They set out alone, out of each other's avoidance range, and must start steering as they close.
+  BuildLevel({});
+  NavAgent& east = Agent({-8, 0, 0.05f});
+  NavAgent& west = Agent({8, 0, -0.05f});
+  east.SetDestination({8, 0, 0.05f});
+  west.SetDestination({-8, 0, -0.05f});
+  float closest = std::numeric_limits<float>::infinity();
+  const int frames = StepUntil(10, [&] {
+    closest = std::min(closest, Vector3::Distance(east.transform().position(), west.transform().position()));
+    return east.remainingDistance() == 0.0f && west.remainingDistance() == 0.0f;
+  });
+  EXPECT_GT(frames, 0) << "they held each other up";
+  // Two radii apart is touching; the collision pass alone would let them meet and push.
+  EXPECT_GT(closest, 0.8f);
+}
+
 // Crowds that cross each other at a doorway, round a pillar and at a wall's corner: every agent
 // must get through, however they meet.
 TEST_F(NavAgentTest, AgentsCrossingAtDoorsAndCornersAllArrive) {

@@ -87,4 +87,77 @@ TEST_F(HookOrderTest, BehavioursAddedDuringAFrameStartInTheNextOne) {
   EXPECT_EQ(log, (Log{"Late:Create", "Late:Enable", "Late:Start", "Late:Frame", "Late:Late"}));
 }
 
+// Behaviours that keep the base's frame or late-frame hook are left out of that pass; these check
+// that no behaviour with a hook of its own is left out with them, before and after the passes are
+// picked again (a behaviour added, one switched off and on).
+class FrameOnly : public Behaviour {
+ protected:
+  void OnFrame() override { HookRecorder::log->push_back(sceneObject().name() + ":Frame"); }
+};
+class LateOnly final : public Behaviour {
+ protected:
+  void OnLateFrame() override { HookRecorder::log->push_back(sceneObject().name() + ":Late"); }
+};
+// Its frame hook is its base's own, not the engine's.
+class InheritsFrame final : public FrameOnly {};
+class NoHooks final : public Behaviour {};
+
+TEST_F(HookOrderTest, OnlyBehavioursWithoutAHookOfTheirOwnAreLeftOutOfItsPass) {
+  Scene& scene = runner.engine().CreateEmptyScene("Test");
+  scene.CreateObject("A").AddComponent<FrameOnly>();
+  scene.CreateObject("Quiet").AddComponent<NoHooks>();
+  scene.CreateObject("B").AddComponent<LateOnly>();
+  scene.CreateObject("C").AddComponent<InheritsFrame>();
+  SceneObject& d = scene.CreateObject("D");
+  auto& recorder = d.AddComponent<HookRecorder>();
+  const Log frame{"A:Frame", "C:Frame", "D:Frame", "B:Late", "D:Late"};
+  runner.Step();
+  log.clear();
+  for (int i = 0; i < 2; ++i) {
+    runner.Step();
+    EXPECT_EQ(log, frame) << "frame " << i;
+    log.clear();
+  }
+
+  // A behaviour added, behind one with the base's hooks on its object.
+  SceneObject& e = scene.CreateObject("E");
+  e.AddComponent<NoHooks>();
+  e.AddComponent<LateOnly>();
+  recorder.SetEnabled(false);
+  runner.Step();
+  EXPECT_EQ(log, (Log{"D:Disable", "A:Frame", "C:Frame", "B:Late", "E:Late"}));
+  log.clear();
+  recorder.SetEnabled(true);
+  runner.Step();
+  runner.Step();
+  EXPECT_EQ(log, (Log{"D:Enable", "A:Frame", "C:Frame", "D:Frame", "B:Late", "D:Late", "E:Late", "A:Frame",
+                      "C:Frame", "D:Frame", "B:Late", "D:Late", "E:Late"}));
+}
+
+TEST_F(HookOrderTest, ABehaviourSwitchedOnByAStartHookStartsInThatPassOrTheNext) {
+  // The start pass is left out while nothing changes; a change made by a start hook must still
+  // reach the behaviours the pass has gone by.
+  struct Switcher final : Behaviour {
+    void OnStart() override {
+      for (Behaviour* target : targets) target->SetEnabled(true);
+    }
+    std::vector<Behaviour*> targets;
+  };
+  Scene& scene = runner.engine().CreateEmptyScene("Test");
+  auto& before = scene.CreateObject("Before").AddComponent<HookRecorder>();
+  auto& switcher = scene.CreateObject("Switcher").AddComponent<Switcher>();
+  auto& after = scene.CreateObject("After").AddComponent<HookRecorder>();
+  for (HookRecorder* recorder : {&before, &after}) {
+    recorder->recordFrames = false;
+    recorder->SetEnabled(false);
+  }
+  switcher.targets = {&before, &after};
+  log.clear();
+  runner.Step();
+  EXPECT_EQ(log, (Log{"Before:Enable", "After:Enable", "After:Start"}));
+  runner.Step();
+  runner.Step();
+  EXPECT_EQ(log, (Log{"Before:Enable", "After:Enable", "After:Start", "Before:Start"}));
+}
+
 }  // namespace
