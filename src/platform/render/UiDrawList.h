@@ -12,6 +12,7 @@
 // Engine::FindSubsystem<UiDrawSource>() unless one is set with RenderSystem::SetUiSource.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/math/Color.h"
@@ -72,12 +73,17 @@ class UiDrawList {
   std::vector<UiQuad> _quads;
 };
 
-// What fills the UI draw list each frame (the UI subsystem).
+// What fills the UI draw list (the UI subsystem).
 class UiDrawSource {
  public:
   virtual ~UiDrawSource() = default;
-  // Called once per rendered frame, after the scene's cameras, with the list already cleared.
+  // Called after the scene's cameras, with the list already cleared: every rendered frame, or
+  // only when the version below moved.
   virtual void BuildUiDrawList(UiDrawList& list, int screenWidth, int screenHeight) = 0;
+  // Called once per rendered frame before that: a number that moves whenever the list this
+  // source would build does, so that the renderer draws the quads it packed last time without
+  // asking for them again. 0 (the default) means the source cannot tell: it builds every frame.
+  virtual uint64_t UiDrawVersion() { return 0; }
 };
 
 }  // namespace Platform

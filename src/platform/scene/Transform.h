@@ -51,6 +51,14 @@ class Transform final : public Component {
   // The same by reference: kept like the world placement, so every child of a parent that a frame
   // reads reuses the parent's.
   const Matrix4x4& worldMatrix() const;
+  // The same, with a stamp that changes whenever the matrix does (and only then): a reader that
+  // keeps what it worked out from the matrix (a renderer's bounds) tells from the stamp alone
+  // whether that still holds.
+  const Matrix4x4& worldMatrix(uint64_t& stamp) const {
+    const Matrix4x4& world = worldMatrix();
+    stamp = _worldAt;
+    return world;
+  }
 
   // Turns the forward axis toward a world point (the up hint keeps the object upright).
   void LookAt(const Vector3& worldPoint, const Vector3& worldUp = Vector3::Up());
