@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/base/Log.h"
 #include "platform/content/BuildList.h"
@@ -123,7 +124,6 @@ void RenderSystem::Render() {
   _texts.clear();
   if (!_sourcesValid || _sourcesVersion != _engine.changeVersion()) {
     _sources.clear();
-    _placed.clear();
     for (SceneObject* root : _engine.keptAcrossScenes().rootObjects()) Walk(*root);
     for (const auto& scene : _engine.loadedScenes())
       if (scene->live())
@@ -262,29 +262,31 @@ void RenderSystem::AddMesh(const Renderer& renderer, const Mesh* mesh,
                            const std::vector<std::shared_ptr<Material>>& materials, int materialIndex, int layer,
                            const Transform& transform) {
   if (materials.empty()) return;
-  uint64_t stamp = 0;
-  const Matrix4x4& model = transform.worldMatrix(stamp);
   const std::size_t at = _meshes.size() + _undrawable;
   if (at == _placed.size()) _placed.emplace_back();
   Placed& placed = _placed[at];
-  if (placed.transform != &transform || placed.worldStamp != stamp || placed.meshId != mesh->id() ||
-      placed.meshVersion != mesh->version()) {
-    placed.transform = &transform;
-    placed.worldStamp = stamp;
+  if (placed.meshId != mesh->id() || placed.meshVersion != mesh->version()) {
     placed.meshId = mesh->id();
     placed.meshVersion = mesh->version();
     placed.drawable = !mesh->triangles().empty() && mesh->Valid();
-    if (placed.drawable) {
-      const Bounds& bounds = mesh->bounds();
-      placed.center = model.MultiplyPoint3x4(bounds.center);
-      placed.radius = bounds.extents.Magnitude() * MaxScale(model);
-    }
+    placed.transform = nullptr;
   }
   if (!placed.drawable) {
     ++_undrawable;
     return;
   }
-  _meshes.push_back({&renderer, mesh, &materials, materialIndex, layer, &model, placed.center, placed.radius});
+  uint64_t stamp = 0;
+  const Matrix4x4& model = transform.worldMatrix(stamp);
+  if (placed.transform != &transform || placed.worldStamp != stamp) {
+    placed.transform = &transform;
+    placed.worldStamp = stamp;
+    const Bounds& bounds = mesh->bounds();
+    placed.center = model.MultiplyPoint3x4(bounds.center);
+    placed.radius = bounds.extents.Magnitude() * MaxScale(model);
+    placed.view = 0;
+  }
+  _meshes.push_back({&renderer, mesh, &materials, materialIndex, layer, &model, static_cast<uint32_t>(at),
+                     placed.center, placed.radius});
 }
 
 void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
@@ -304,6 +306,10 @@ void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
     setup.lightColor = _light->color * _light->intensity;
   }
   _backend->BeginCamera(setup);
+  if (_view == 0 || std::memcmp(&setup.viewProjection, &_lastViewProjection, sizeof(Matrix4x4)) != 0) {
+    _lastViewProjection = setup.viewProjection;
+    ++_view;
+  }
 
   const Frustum frustum(setup.viewProjection);
   const Vector3 eye = camera.transform().position();
@@ -326,7 +332,17 @@ void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
 
   for (std::size_t i = 0; i < _meshes.size(); ++i) {
     const MeshItem& item = _meshes[i];
-    if (!camera.DrawsLayer(item.layer) || !frustum.Sees(item.center, item.radius)) {
+    if (!camera.DrawsLayer(item.layer)) {
+      ++_stats.meshesCulled;
+      continue;
+    }
+    Placed& placed = _placed[item.placed];
+    if (placed.view != _view) {
+      placed.view = _view;
+      placed.seen = frustum.Sees(item.center, item.radius);
+      placed.multiplied = false;
+    }
+    if (!placed.seen) {
       ++_stats.meshesCulled;
       continue;
     }
@@ -423,7 +439,12 @@ void RenderSystem::EmitItem(const DrawItem& item, const CameraSetup& setup, cons
       draw.mesh = mesh.mesh;
       draw.material = item.material;
       draw.model = *mesh.model;
-      draw.modelViewProjection = setup.viewProjection * *mesh.model;
+      Placed& placed = _placed[mesh.placed];
+      if (!placed.multiplied) {
+        placed.modelViewProjection = setup.viewProjection * *mesh.model;
+        placed.multiplied = true;
+      }
+      draw.modelViewProjection = placed.modelViewProjection;
       _backend->DrawMesh(draw);
       ++_stats.drawCalls;
       ++_stats.meshesDrawn;

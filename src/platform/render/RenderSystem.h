@@ -72,21 +72,27 @@ class RenderSystem final : public Subsystem {
     int materialIndex;  // -1: one pass per material
     int layer;
     const Matrix4x4* model;  // the transform's own, which nothing moves while a frame is drawn
+    uint32_t placed;         // in _placed
     Vector3 center;
     float radius;
   };
-  // What a mesh draw worked out from its placement and its mesh (whether the mesh can be drawn,
-  // its bounding sphere in the world), kept while both stay as they were. The k-th mesh of a
-  // frame looks at the k-th entry, so a steady scene finds its own; the entries are dropped with
-  // the source list, before a transform or a renderer can be freed and another made in its place.
+  // What a mesh draw worked out from its placement and its mesh, kept while they stay as they
+  // were: whether the mesh can be drawn (by the mesh's id and version), its bounding sphere in
+  // the world (by the transform's address and world stamp, which no later transform repeats),
+  // and for the view last drawn whether the camera sees it and the product of the matrices. The
+  // k-th mesh of a frame looks at the k-th entry, so a steady scene finds its own.
   struct Placed {
-    const Transform* transform = nullptr;
-    uint64_t worldStamp = 0;
     uint64_t meshId = 0;
     uint64_t meshVersion = 0;
     bool drawable = false;
+    const Transform* transform = nullptr;
+    uint64_t worldStamp = 0;
     Vector3 center;
     float radius = 0;
+    uint64_t view = 0;  // the view `seen` and `modelViewProjection` are for (0: none)
+    bool seen = false;
+    bool multiplied = false;
+    Matrix4x4 modelViewProjection;
   };
   struct QuadItem {
     const void* source;
@@ -163,6 +169,10 @@ class RenderSystem final : public Subsystem {
   const Light* _light = nullptr;
   std::vector<MeshItem> _meshes;
   std::vector<Placed> _placed;
+  // Counts the views drawn: it moves when a camera's view and projection differ from the last
+  // camera's, bit for bit.
+  uint64_t _view = 0;
+  Matrix4x4 _lastViewProjection = Matrix4x4::Zero();
   std::size_t _undrawable = 0;  // this frame's meshes that could not be drawn (so far)
   std::vector<QuadItem> _sprites;
   std::vector<QuadItem> _shadows;
