@@ -269,6 +269,8 @@ void RenderSystem::AddMesh(const Renderer& renderer, const Mesh* mesh,
     placed.meshId = mesh->id();
     placed.meshVersion = mesh->version();
     placed.drawable = !mesh->triangles().empty() && mesh->Valid();
+    placed.triangles = static_cast<int>(mesh->triangles().size() / 3);
+    placed.extent = mesh->bounds().extents.Magnitude();
     placed.transform = nullptr;
   }
   if (!placed.drawable) {
@@ -280,13 +282,13 @@ void RenderSystem::AddMesh(const Renderer& renderer, const Mesh* mesh,
   if (placed.transform != &transform || placed.worldStamp != stamp) {
     placed.transform = &transform;
     placed.worldStamp = stamp;
-    const Bounds& bounds = mesh->bounds();
-    placed.center = model.MultiplyPoint3x4(bounds.center);
-    placed.radius = bounds.extents.Magnitude() * MaxScale(model);
+    placed.center = model.MultiplyPoint3x4(mesh->bounds().center);
+    placed.radius = placed.extent * MaxScale(model);
+    placed.draw.model = model;
     placed.view = 0;
   }
-  _meshes.push_back({&renderer, mesh, &materials, materialIndex, layer, &model, static_cast<uint32_t>(at),
-                     placed.center, placed.radius});
+  _meshes.push_back({&renderer, mesh, &materials, materialIndex, layer, static_cast<uint32_t>(at), placed.center,
+                     placed.radius});
 }
 
 void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
@@ -435,20 +437,18 @@ void RenderSystem::EmitItem(const DrawItem& item, const CameraSetup& setup, cons
     case Kind::Mesh: {
       FlushQuads();
       const MeshItem& mesh = _meshes[item.index];
-      MeshDraw draw;
+      Placed& placed = _placed[mesh.placed];
+      MeshDraw& draw = placed.draw;
       draw.mesh = mesh.mesh;
       draw.material = item.material;
-      draw.model = *mesh.model;
-      Placed& placed = _placed[mesh.placed];
       if (!placed.multiplied) {
-        placed.modelViewProjection = setup.viewProjection * *mesh.model;
+        draw.modelViewProjection = setup.viewProjection * draw.model;
         placed.multiplied = true;
       }
-      draw.modelViewProjection = placed.modelViewProjection;
       _backend->DrawMesh(draw);
       ++_stats.drawCalls;
       ++_stats.meshesDrawn;
-      _stats.triangles += static_cast<int>(mesh.mesh->triangles().size() / 3);
+      _stats.triangles += placed.triangles;
       return;
     }
     case Kind::Shadow: {

@@ -71,28 +71,30 @@ class RenderSystem final : public Subsystem {
     const std::vector<std::shared_ptr<Material>>* materials;
     int materialIndex;  // -1: one pass per material
     int layer;
-    const Matrix4x4* model;  // the transform's own, which nothing moves while a frame is drawn
-    uint32_t placed;         // in _placed
+    uint32_t placed;  // in _placed
     Vector3 center;
     float radius;
   };
   // What a mesh draw worked out from its placement and its mesh, kept while they stay as they
   // were: whether the mesh can be drawn (by the mesh's id and version), its bounding sphere in
-  // the world (by the transform's address and world stamp, which no later transform repeats),
-  // and for the view last drawn whether the camera sees it and the product of the matrices. The
+  // the world and the draw's model matrix (by the transform's address and world stamp, which no
+  // later transform repeats), and for the view last drawn whether the camera sees it and the
+  // draw's product of the matrices. The
   // k-th mesh of a frame looks at the k-th entry, so a steady scene finds its own.
   struct Placed {
     uint64_t meshId = 0;
     uint64_t meshVersion = 0;
     bool drawable = false;
+    int triangles = 0;
+    float extent = 0;  // the length of the mesh's half extents
     const Transform* transform = nullptr;
     uint64_t worldStamp = 0;
     Vector3 center;
     float radius = 0;
-    uint64_t view = 0;  // the view `seen` and `modelViewProjection` are for (0: none)
+    uint64_t view = 0;  // the view `seen` and the draw's product are for (0: none)
     bool seen = false;
     bool multiplied = false;
-    Matrix4x4 modelViewProjection;
+    MeshDraw draw;  // its model matrix as of `worldStamp`
   };
   struct QuadItem {
     const void* source;
