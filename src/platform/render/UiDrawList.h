@@ -1,7 +1,8 @@
 #pragma once
 
-// For the UI widgets (src/platform/ui/): each frame the renderer asks the UI source for this list
-// and draws it over every camera, in list order (painter's order: later quads cover earlier ones).
+// For the UI widgets (src/platform/ui/): the renderer asks the UI source for this list (again only
+// when the source's draw version moved) and draws it over every camera each frame, in list order
+// (painter's order: later quads cover earlier ones).
 // Positions are screen pixels with the origin at the bottom-left; corners go bottom-left,
 // bottom-right, top-right, top-left, so a rotated or radially filled shape is still one quad (a
 // triangle is a quad with two equal corners). Colours are straight (not premultiplied) alpha and
