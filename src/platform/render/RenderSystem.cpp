@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/base/Log.h"
 #include "platform/content/BuildList.h"
@@ -116,6 +117,7 @@ void RenderSystem::Render() {
   _cameras.clear();
   _light = nullptr;
   _meshes.clear();
+  _undrawable = 0;
   _sprites.clear();
   _shadows.clear();
   _particles.clear();
@@ -203,21 +205,21 @@ void RenderSystem::Gather() {
         auto* meshRenderer = static_cast<MeshRenderer*>(component);
         if (Running(*meshRenderer) && source.filter->mesh())
           AddMesh(*meshRenderer, source.filter->mesh().get(), meshRenderer->sharedMaterials(), -1, layer,
-                  WorldOf(component->transform()));
+                  component->transform());
         break;
       }
       case Part::SkinnedMesh: {
         auto* skinned = static_cast<SkinnedMeshRenderer*>(component);
         if (!Running(*skinned)) break;
         if (skinned->mesh)
-          AddMesh(*skinned, skinned->mesh.get(), skinned->sharedMaterials(), 0, layer, WorldOf(component->transform()));
+          AddMesh(*skinned, skinned->mesh.get(), skinned->sharedMaterials(), 0, layer, component->transform());
         std::size_t bones = std::min(skinned->bones.size(), skinned->boneMeshes.size());
         for (std::size_t i = 0; i < bones; ++i) {
           const Transform* bone = skinned->bones[i].Get();
           const Mesh* mesh = skinned->boneMeshes[i].get();
           if (!bone || !mesh || !bone->sceneObject().activeInHierarchy()) continue;
           int material = i < skinned->boneMaterials.size() ? skinned->boneMaterials[i] : 0;
-          AddMesh(*skinned, mesh, skinned->sharedMaterials(), material, layer, WorldOf(*bone));
+          AddMesh(*skinned, mesh, skinned->sharedMaterials(), material, layer, *bone);
         }
         break;
       }
@@ -258,13 +260,35 @@ void RenderSystem::Gather() {
 
 void RenderSystem::AddMesh(const Renderer& renderer, const Mesh* mesh,
                            const std::vector<std::shared_ptr<Material>>& materials, int materialIndex, int layer,
-                           const Matrix4x4& model) {
-  if (materials.empty() || mesh->triangles().empty()) return;
-  if (!mesh->Valid()) return;
-  const Bounds& bounds = mesh->bounds();
-  MeshItem item{&renderer, mesh, &materials, materialIndex, layer, model, model.MultiplyPoint3x4(bounds.center),
-                bounds.extents.Magnitude() * MaxScale(model)};
-  _meshes.push_back(item);
+                           const Transform& transform) {
+  if (materials.empty()) return;
+  const std::size_t at = _meshes.size() + _undrawable;
+  if (at == _placed.size()) _placed.emplace_back();
+  Placed& placed = _placed[at];
+  if (placed.meshId != mesh->id() || placed.meshVersion != mesh->version()) {
+    placed.meshId = mesh->id();
+    placed.meshVersion = mesh->version();
+    placed.drawable = !mesh->triangles().empty() && mesh->Valid();
+    placed.triangles = static_cast<int>(mesh->triangles().size() / 3);
+    placed.extent = mesh->bounds().extents.Magnitude();
+    placed.transform = nullptr;
+  }
+  if (!placed.drawable) {
+    ++_undrawable;
+    return;
+  }
+  uint64_t stamp = 0;
+  const Matrix4x4& model = transform.worldMatrix(stamp);
+  if (placed.transform != &transform || placed.worldStamp != stamp) {
+    placed.transform = &transform;
+    placed.worldStamp = stamp;
+    placed.center = model.MultiplyPoint3x4(mesh->bounds().center);
+    placed.radius = placed.extent * MaxScale(model);
+    placed.draw.model = model;
+    placed.view = 0;
+  }
+  _meshes.push_back({&renderer, mesh, &materials, materialIndex, layer, static_cast<uint32_t>(at), placed.center,
+                     placed.radius});
 }
 
 void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
@@ -284,6 +308,10 @@ void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
     setup.lightColor = _light->color * _light->intensity;
   }
   _backend->BeginCamera(setup);
+  if (_view == 0 || std::memcmp(&setup.viewProjection, &_lastViewProjection, sizeof(Matrix4x4)) != 0) {
+    _lastViewProjection = setup.viewProjection;
+    ++_view;
+  }
 
   const Frustum frustum(setup.viewProjection);
   const Vector3 eye = camera.transform().position();
@@ -292,19 +320,39 @@ void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
   _opaque.clear();
   _transparent.clear();
   uint32_t order = 0;
-  auto distance = [&](const Vector3& at) { return (at - eye).SqrMagnitude(); };
+  // A distance that is not a number orders nothing: such a frame is sorted from scratch.
+  bool comparable = true;
+  auto distance = [&](const Vector3& at) {
+    const float d = (at - eye).SqrMagnitude();
+    comparable = comparable && d == d;
+    return d;
+  };
+  auto push = [](std::vector<DrawItem>& list, DrawItem item) {
+    item.slot = static_cast<uint32_t>(list.size());
+    list.push_back(item);
+  };
 
   for (std::size_t i = 0; i < _meshes.size(); ++i) {
     const MeshItem& item = _meshes[i];
-    if (!camera.DrawsLayer(item.layer) || !frustum.Sees(item.center, item.radius)) {
+    if (!camera.DrawsLayer(item.layer)) {
+      ++_stats.meshesCulled;
+      continue;
+    }
+    Placed& placed = _placed[item.placed];
+    if (placed.view != _view) {
+      placed.view = _view;
+      placed.seen = frustum.Sees(item.center, item.radius);
+      placed.multiplied = false;
+    }
+    if (!placed.seen) {
       ++_stats.meshesCulled;
       continue;
     }
     const auto& materials = *item.materials;
     auto add = [&](const Material* material) {
       if (!material) return;
-      DrawItem draw{material->queue(), distance(item.center), order++, static_cast<uint32_t>(i), material, Kind::Mesh};
-      (material->transparent ? _transparent : _opaque).push_back(draw);
+      push(material->transparent ? _transparent : _opaque,
+           {material->queue(), distance(item.center), order++, static_cast<uint32_t>(i), material, Kind::Mesh, 0});
     };
     if (item.materialIndex < 0) {
       for (const auto& material : materials) add(material.get());
@@ -315,31 +363,31 @@ void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
   }
   for (std::size_t i = 0; i < _shadows.size(); ++i)
     if (camera.DrawsLayer(_shadows[i].layer))
-      _transparent.push_back({kShadowQueue, distance(Column(_shadows[i].model, 3)), order++, static_cast<uint32_t>(i),
-                              nullptr, Kind::Shadow});
+      push(_transparent, {kShadowQueue, distance(Column(_shadows[i].model, 3)), order++, static_cast<uint32_t>(i),
+                          nullptr, Kind::Shadow, 0});
   for (std::size_t i = 0; i < _sprites.size(); ++i) {
     if (!camera.DrawsLayer(_sprites[i].layer)) continue;
     auto* sprite = static_cast<const SpriteRenderer*>(_sprites[i].source);
-    _transparent.push_back({Material::kTransparentQueue + sprite->sortingOrder, distance(Column(_sprites[i].model, 3)),
-                            order++, static_cast<uint32_t>(i), nullptr, Kind::Sprite});
+    push(_transparent, {Material::kTransparentQueue + sprite->sortingOrder, distance(Column(_sprites[i].model, 3)),
+                        order++, static_cast<uint32_t>(i), nullptr, Kind::Sprite, 0});
   }
   for (std::size_t i = 0; i < _texts.size(); ++i)
     if (camera.DrawsLayer(_texts[i].layer))
-      _transparent.push_back({Material::kTransparentQueue, distance(Column(_texts[i].model, 3)), order++,
-                              static_cast<uint32_t>(i), nullptr, Kind::Text});
+      push(_transparent, {Material::kTransparentQueue, distance(Column(_texts[i].model, 3)), order++,
+                          static_cast<uint32_t>(i), nullptr, Kind::Text, 0});
   for (std::size_t i = 0; i < _particles.size(); ++i)
     if (camera.DrawsLayer(_particles[i].layer))
-      _transparent.push_back({Material::kTransparentQueue, distance(Column(_particles[i].model, 3)), order++,
-                              static_cast<uint32_t>(i), nullptr, Kind::Particles});
+      push(_transparent, {Material::kTransparentQueue, distance(Column(_particles[i].model, 3)), order++,
+                          static_cast<uint32_t>(i), nullptr, Kind::Particles, 0});
 
   // Front to back saves shading hidden surfaces; back to front is what blending needs. The order
   // of collection breaks ties, so equal distances never swap between frames.
-  std::sort(_opaque.begin(), _opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+  SortDraws(_opaque, _lastOpaque, camera, comparable, [](const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.distance != b.distance) return a.distance < b.distance;
     return a.order < b.order;
   });
-  std::sort(_transparent.begin(), _transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+  SortDraws(_transparent, _lastTransparent, camera, comparable, [](const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.distance != b.distance) return a.distance > b.distance;
     return a.order < b.order;
@@ -349,21 +397,58 @@ void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
   FlushQuads();
 }
 
+template <class Before>
+void RenderSystem::SortDraws(std::vector<DrawItem>& items, LastOrder& last, const Camera& camera, bool comparable,
+                             Before before) {
+  // Whether these are last frame's draws, collected in the same order.
+  bool same = comparable && last.camera == &camera && last.draws.size() == items.size();
+  for (std::size_t i = 0; same && i < items.size(); ++i)
+    same = last.draws[i] == LastOrder::Draw{items[i].index, items[i].kind, items[i].material};
+  if (!same) {
+    last.camera = comparable ? &camera : nullptr;
+    last.draws.clear();
+    for (const DrawItem& item : items) last.draws.push_back({item.index, item.kind, item.material});
+    std::sort(items.begin(), items.end(), before);
+  } else {
+    // Laid out in last frame's order, then insertion-sorted: a pass when little moved. Each key
+    // is unique, so whatever sorts them gives the one order std::sort would; a list that moved a
+    // lot is left to std::sort after a bounded number of steps.
+    _sortScratch.clear();
+    for (uint32_t slot : last.sorted) _sortScratch.push_back(items[slot]);
+    std::size_t steps = 0;
+    const std::size_t budget = 8 * items.size() + 16;
+    for (std::size_t i = 1; i < _sortScratch.size() && steps <= budget; ++i) {
+      const DrawItem moving = _sortScratch[i];
+      std::size_t at = i;
+      for (; at > 0 && before(moving, _sortScratch[at - 1]); --at) _sortScratch[at] = _sortScratch[at - 1];
+      _sortScratch[at] = moving;
+      steps += i - at;
+    }
+    if (steps > budget) std::sort(_sortScratch.begin(), _sortScratch.end(), before);
+    std::copy(_sortScratch.begin(), _sortScratch.end(), items.begin());
+  }
+  last.sorted.clear();
+  for (const DrawItem& item : items) last.sorted.push_back(item.slot);
+}
+
 void RenderSystem::EmitItem(const DrawItem& item, const CameraSetup& setup, const Vector3& cameraRight,
                             const Vector3& cameraUp) {
   switch (item.kind) {
     case Kind::Mesh: {
       FlushQuads();
       const MeshItem& mesh = _meshes[item.index];
-      MeshDraw draw;
+      Placed& placed = _placed[mesh.placed];
+      MeshDraw& draw = placed.draw;
       draw.mesh = mesh.mesh;
       draw.material = item.material;
-      draw.model = mesh.model;
-      draw.modelViewProjection = setup.viewProjection * mesh.model;
+      if (!placed.multiplied) {
+        draw.modelViewProjection = setup.viewProjection * draw.model;
+        placed.multiplied = true;
+      }
       _backend->DrawMesh(draw);
       ++_stats.drawCalls;
       ++_stats.meshesDrawn;
-      _stats.triangles += static_cast<int>(mesh.mesh->triangles().size() / 3);
+      _stats.triangles += placed.triangles;
       return;
     }
     case Kind::Shadow: {
@@ -515,19 +600,53 @@ void RenderSystem::FlushQuads() {
 void RenderSystem::DrawOverlay(int width, int height) {
   UiDrawSource* source = _uiSource ? _uiSource : _engine.FindSubsystem<UiDrawSource>();
   if (!source) return;
-  _ui.Clear();
-  source->BuildUiDrawList(_ui, width, height);
-  if (_ui.empty()) return;
+  const uint64_t version = source->UiDrawVersion();
+  if (version == 0 || version != _overlayVersion || source != _overlaySource || width != _overlayWidth ||
+      height != _overlayHeight) {
+    _ui.Clear();
+    source->BuildUiDrawList(_ui, width, height);
+    PackOverlay();
+    _overlaySource = source;
+    _overlayVersion = version;
+    _overlayWidth = width;
+    _overlayHeight = height;
+  }
+  if (!_overlayAny) return;
   _backend->BeginOverlay(width, height);
+  for (const OverlayBatch& batch : _overlayBatches) {
+    QuadDraw draw;
+    draw.vertices = _overlayVertices.data() + batch.first * 4;
+    draw.quadCount = batch.quads;
+    draw.texture = batch.texture;
+    draw.overlay = true;
+    draw.clip = batch.clip;
+    _backend->DrawQuads(draw);
+    ++_stats.drawCalls;
+  }
+  _stats.quads += static_cast<int>(_overlayQuads);
+  _stats.uiQuads += static_cast<int>(_overlayQuads);
+}
+
+void RenderSystem::PackOverlay() {
+  _overlayVertices.clear();
+  _overlayBatches.clear();
+  _overlayQuads = 0;
+  _overlayAny = !_ui.empty();
   for (const UiQuad& quad : _ui.quads()) {
     if (quad.clip.width <= 0 || quad.clip.height <= 0 || quad.color.a <= 0) continue;
-    const Vector3 corners[4] = {{quad.position[0].x, quad.position[0].y, 0}, {quad.position[1].x, quad.position[1].y, 0},
-                                {quad.position[2].x, quad.position[2].y, 0}, {quad.position[3].x, quad.position[3].y, 0}};
-    const Vector2 uv[4] = {quad.uv[0], quad.uv[1], quad.uv[2], quad.uv[3]};
-    PushQuad(corners, uv, QuadVertex::Pack(quad.color), quad.texture, true, quad.clip);
-    ++_stats.uiQuads;
+    OverlayBatch* batch = _overlayBatches.empty() ? nullptr : &_overlayBatches.back();
+    if (!batch || batch->texture != quad.texture || batch->clip.x != quad.clip.x || batch->clip.y != quad.clip.y ||
+        batch->clip.width != quad.clip.width || batch->clip.height != quad.clip.height ||
+        batch->quads >= kMaxBatchQuads) {
+      _overlayBatches.push_back({_overlayQuads, 0, quad.texture, quad.clip});
+      batch = &_overlayBatches.back();
+    }
+    const uint32_t color = QuadVertex::Pack(quad.color);
+    for (int k = 0; k < 4; ++k)
+      _overlayVertices.push_back({{quad.position[k].x, quad.position[k].y, 0}, quad.uv[k], color});
+    ++batch->quads;
+    ++_overlayQuads;
   }
-  FlushQuads();
 }
 
 }  // namespace Platform

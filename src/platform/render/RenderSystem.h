@@ -33,7 +33,9 @@ class Texture;
 // per type, and walks again only after the engine's change count moved (objects or components
 // made, destroyed, moved between parents, switched on or off); a frame without such a change
 // reuses the list and only reads the placements. All of its working storage is kept between
-// frames, so a steady scene renders without allocating.
+// frames, so a steady scene renders without allocating. What a frame worked out from placements
+// that did not move is kept (a mesh's bounds, the sorted order of the draws, the UI's packed
+// quads), and worked out again only when its inputs changed.
 class RenderSystem final : public Subsystem {
  public:
   RenderSystem(Engine& engine, std::unique_ptr<RenderBackend> backend);
@@ -69,9 +71,30 @@ class RenderSystem final : public Subsystem {
     const std::vector<std::shared_ptr<Material>>* materials;
     int materialIndex;  // -1: one pass per material
     int layer;
-    Matrix4x4 model;
+    uint32_t placed;  // in _placed
     Vector3 center;
     float radius;
+  };
+  // What a mesh draw worked out from its placement and its mesh, kept while they stay as they
+  // were: whether the mesh can be drawn (by the mesh's id and version), its bounding sphere in
+  // the world and the draw's model matrix (by the transform's address and world stamp, which no
+  // later transform repeats), and for the view last drawn whether the camera sees it and the
+  // draw's product of the matrices. The
+  // k-th mesh of a frame looks at the k-th entry, so a steady scene finds its own.
+  struct Placed {
+    uint64_t meshId = 0;
+    uint64_t meshVersion = 0;
+    bool drawable = false;
+    int triangles = 0;
+    float extent = 0;  // the length of the mesh's half extents
+    const Transform* transform = nullptr;
+    uint64_t worldStamp = 0;
+    Vector3 center;
+    float radius = 0;
+    uint64_t view = 0;  // the view `seen` and the draw's product are for (0: none)
+    bool seen = false;
+    bool multiplied = false;
+    MeshDraw draw;  // its model matrix as of `worldStamp`
   };
   struct QuadItem {
     const void* source;
@@ -86,7 +109,25 @@ class RenderSystem final : public Subsystem {
     uint32_t index;
     const Material* material;
     Kind kind;
+    uint32_t slot;  // where it was collected in its list
   };
+  // A list's sorted order of the last frame, to start this frame's sort from: a scene that
+  // barely moved is then sorted in one pass. Good for the same camera and the same draws.
+  struct LastOrder {
+    struct Draw {
+      uint32_t index;
+      Kind kind;
+      const Material* material;
+      bool operator==(const Draw&) const = default;
+    };
+    const Camera* camera = nullptr;
+    std::vector<Draw> draws;       // in collection order
+    std::vector<uint32_t> sorted;  // slots, in drawing order
+  };
+  // Sorts `items` by `before`; the result is the same as std::sort's (the order of collection
+  // breaks every tie), only cheaper when the order is nearly last frame's.
+  template <class Before>
+  void SortDraws(std::vector<DrawItem>& items, LastOrder& last, const Camera& camera, bool comparable, Before before);
 
   // What the walk makes of a component.
   enum class Part : uint8_t { Other, MeshRenderer, SkinnedMesh, Sprite, Label, OtherRenderer, Camera, Shadow, Particles, Light, MeshFilter };
@@ -104,9 +145,11 @@ class RenderSystem final : public Subsystem {
   // This frame's cameras, light and items from the sources.
   void Gather();
   void AddMesh(const Renderer& renderer, const Mesh* mesh, const std::vector<std::shared_ptr<Material>>& materials,
-               int materialIndex, int layer, const Matrix4x4& model);
+               int materialIndex, int layer, const Transform& transform);
   void DrawCamera(const Camera& camera, int width, int height);
   void DrawOverlay(int width, int height);
+  // Packs the UI list into overlay batches, broken where a quad's texture or clip differs.
+  void PackOverlay();
   void EmitItem(const DrawItem& item, const CameraSetup& setup, const Vector3& cameraRight, const Vector3& cameraUp);
   void PushQuad(const Vector3 (&corners)[4], const Vector2 (&uv)[4], uint32_t color, const Texture* texture,
                 bool overlay, const ScreenRect& clip);
@@ -127,12 +170,35 @@ class RenderSystem final : public Subsystem {
   std::vector<Camera*> _cameras;
   const Light* _light = nullptr;
   std::vector<MeshItem> _meshes;
+  std::vector<Placed> _placed;
+  // Counts the views drawn: it moves when a camera's view and projection differ from the last
+  // camera's, bit for bit.
+  uint64_t _view = 0;
+  Matrix4x4 _lastViewProjection = Matrix4x4::Zero();
+  std::size_t _undrawable = 0;  // this frame's meshes that could not be drawn (so far)
   std::vector<QuadItem> _sprites;
   std::vector<QuadItem> _shadows;
   std::vector<QuadItem> _particles;
   std::vector<QuadItem> _texts;
   std::vector<DrawItem> _opaque;
   std::vector<DrawItem> _transparent;
+  std::vector<DrawItem> _sortScratch;
+  LastOrder _lastOpaque;
+  LastOrder _lastTransparent;
+
+  // The UI's quads as last packed, drawn again while the source's version stays.
+  struct OverlayBatch {
+    std::size_t first, quads;
+    const Texture* texture;
+    ScreenRect clip;
+  };
+  UiDrawSource* _overlaySource = nullptr;
+  uint64_t _overlayVersion = 0;
+  int _overlayWidth = 0, _overlayHeight = 0;
+  bool _overlayAny = false;  // the list had quads (the overlay begins even if none shows)
+  std::size_t _overlayQuads = 0;
+  std::vector<QuadVertex> _overlayVertices;
+  std::vector<OverlayBatch> _overlayBatches;
 
   std::vector<QuadVertex> _quadVertices;
   const Texture* _batchTexture = nullptr;

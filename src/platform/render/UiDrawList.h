@@ -1,7 +1,8 @@
 #pragma once
 
-// For the UI widgets (src/platform/ui/): each frame the renderer asks the UI source for this list
-// and draws it over every camera, in list order (painter's order: later quads cover earlier ones).
+// For the UI widgets (src/platform/ui/): the renderer asks the UI source for this list (again only
+// when the source's draw version moved) and draws it over every camera each frame, in list order
+// (painter's order: later quads cover earlier ones).
 // Positions are screen pixels with the origin at the bottom-left; corners go bottom-left,
 // bottom-right, top-right, top-left, so a rotated or radially filled shape is still one quad (a
 // triangle is a quad with two equal corners). Colours are straight (not premultiplied) alpha and
@@ -12,6 +13,7 @@
 // Engine::FindSubsystem<UiDrawSource>() unless one is set with RenderSystem::SetUiSource.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/math/Color.h"
@@ -72,12 +74,17 @@ class UiDrawList {
   std::vector<UiQuad> _quads;
 };
 
-// What fills the UI draw list each frame (the UI subsystem).
+// What fills the UI draw list (the UI subsystem).
 class UiDrawSource {
  public:
   virtual ~UiDrawSource() = default;
-  // Called once per rendered frame, after the scene's cameras, with the list already cleared.
+  // Called after the scene's cameras, with the list already cleared: every rendered frame, or
+  // only when the version below moved.
   virtual void BuildUiDrawList(UiDrawList& list, int screenWidth, int screenHeight) = 0;
+  // Called once per rendered frame before that: a number that moves whenever the list this
+  // source would build does, so that the renderer draws the quads it packed last time without
+  // asking for them again. 0 (the default) means the source cannot tell: it builds every frame.
+  virtual uint64_t UiDrawVersion() { return 0; }
 };
 
 }  // namespace Platform

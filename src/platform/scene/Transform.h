@@ -51,6 +51,14 @@ class Transform final : public Component {
   // The same by reference: kept like the world placement, so every child of a parent that a frame
   // reads reuses the parent's.
   const Matrix4x4& worldMatrix() const;
+  // The same, with a stamp that changes whenever the matrix does (and only then), and that no
+  // other transform made later ever gives: a reader that keeps what it worked out from the
+  // matrix (a renderer's bounds) tells from the address and the stamp alone whether that holds.
+  const Matrix4x4& worldMatrix(uint64_t& stamp) const {
+    const Matrix4x4& world = worldMatrix();
+    stamp = _worldAt;
+    return world;
+  }
 
   // Turns the forward axis toward a world point (the up hint keeps the object upright).
   void LookAt(const Vector3& worldPoint, const Vector3& worldUp = Vector3::Up());
@@ -86,7 +94,9 @@ class Transform final : public Component {
   friend class SceneObject;
   friend class Scene;
   friend class Engine;
-  Transform() = default;
+  // Stamped as made, so that every world value it ever works out carries a count later than any
+  // that a transform freed before it (perhaps at the same address) worked out.
+  Transform() : _changed(++sPlacementVersion) {}
   // This transform's placement or parent changed: stamps it, which retires the world values kept
   // here and below.
   void Moved() {
@@ -123,8 +133,8 @@ class Transform final : public Component {
   Vector3 _localScale = Vector3::One();
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
-  // When this transform's own placement or parent last changed (a placement count).
-  uint64_t _changed = 1;
+  // When this transform was made or its own placement or parent last changed (a placement count).
+  uint64_t _changed;
   // The world placement and matrix, and the counts they were worked out at (0: never).
   mutable Vector3 _position;
   mutable Quaternion _rotation;

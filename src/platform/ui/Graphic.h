@@ -2,6 +2,7 @@
 
 #include "platform/math/Color.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/ui/UiChanges.h"
 
 namespace Platform {
 
@@ -16,13 +17,13 @@ struct UiDrawContext;
 class Graphic : public Behaviour {
  public:
   const Color& color() const { return _color; }
-  void SetColor(const Color& value) { _color = value; }
+  void SetColor(const Color& value) { UiChanges::SetLook(_color, value); }
   bool raycastTarget() const { return _raycastTarget; }
   void SetRaycastTarget(bool value) { _raycastTarget = value; }
 
   // A colour multiplied over `color` by a button that shows its state on this graphic; not saved.
   const Color& tint() const { return _tint; }
-  void SetTint(const Color& value) { _tint = value; }
+  void SetTint(const Color& value) { UiChanges::SetLook(_tint, value); }
 
   // Appends this graphic's quads.
   virtual void Populate(const UiDrawContext& context, UiDrawList& out) = 0;

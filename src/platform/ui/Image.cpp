@@ -23,7 +23,7 @@ void Image::Fields(FieldList<Image>& f) {
   f("pixelsPerUnit", &Image::_pixelsPerUnit)("fillCenter", &Image::_fillCenter);
 }
 
-void Image::SetFillAmount(float value) { _fillAmount = Mathf::Clamp01(value); }
+void Image::SetFillAmount(float value) { UiChanges::SetLook(_fillAmount, Mathf::Clamp01(value)); }
 
 void Image::Populate(const UiDrawContext& context, UiDrawList& out) {
   switch (_type) {

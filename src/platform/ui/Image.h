@@ -4,6 +4,7 @@
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectOffset.h"
+#include "platform/ui/UiChanges.h"
 
 namespace Platform {
 
@@ -22,31 +23,31 @@ class Image final : public Graphic {
   enum class Origin360 { Bottom, Right, Top, Left };
 
   const std::shared_ptr<Texture>& texture() const { return _texture; }
-  void SetTexture(std::shared_ptr<Texture> value) { _texture = std::move(value); }
+  void SetTexture(std::shared_ptr<Texture> value) { UiChanges::SetLook(_texture, std::move(value)); }
   // "imageType" in files, where "type" names the component.
   Type type() const { return _type; }
-  void SetType(Type value) { _type = value; }
+  void SetType(Type value) { UiChanges::SetLook(_type, value); }
 
   FillMethod fillMethod() const { return _fillMethod; }
-  void SetFillMethod(FillMethod value) { _fillMethod = value; }
+  void SetFillMethod(FillMethod value) { UiChanges::SetLook(_fillMethod, value); }
   // Which edge (or, for radial fills, which direction from the centre) the fill grows from; the
   // values of OriginHorizontal, OriginVertical or Origin360.
   int fillOrigin() const { return _fillOrigin; }
-  void SetFillOrigin(int value) { _fillOrigin = value; }
+  void SetFillOrigin(int value) { UiChanges::SetLook(_fillOrigin, value); }
   bool fillClockwise() const { return _fillClockwise; }
-  void SetFillClockwise(bool value) { _fillClockwise = value; }
+  void SetFillClockwise(bool value) { UiChanges::SetLook(_fillClockwise, value); }
   // 0 shows nothing, 1 the whole image; kept within [0, 1] (a file's value too).
   float fillAmount() const { return _fillAmount < 0.0f ? 0.0f : (_fillAmount > 1.0f ? 1.0f : _fillAmount); }
   void SetFillAmount(float value);
 
   // Sliced: the edges of the texture (in texels) that keep their size while the middle stretches.
   const RectOffset& border() const { return _border; }
-  void SetBorder(const RectOffset& value) { _border = value; }
+  void SetBorder(const RectOffset& value) { UiChanges::SetLook(_border, value); }
   // Texels per canvas unit for the border.
   float pixelsPerUnit() const { return _pixelsPerUnit; }
-  void SetPixelsPerUnit(float value) { _pixelsPerUnit = value; }
+  void SetPixelsPerUnit(float value) { UiChanges::SetLook(_pixelsPerUnit, value); }
   bool fillCenter() const { return _fillCenter; }
-  void SetFillCenter(bool value) { _fillCenter = value; }
+  void SetFillCenter(bool value) { UiChanges::SetLook(_fillCenter, value); }
 
   void Populate(const UiDrawContext& context, UiDrawList& out) override;
 

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Rect.h"
+#include "platform/ui/UiChanges.h"
 
 namespace Platform {
 
@@ -15,9 +16,9 @@ class Texture;
 class RawImage final : public Graphic {
  public:
   const std::shared_ptr<Texture>& texture() const { return _texture; }
-  void SetTexture(std::shared_ptr<Texture> value) { _texture = std::move(value); }
+  void SetTexture(std::shared_ptr<Texture> value) { UiChanges::SetLook(_texture, std::move(value)); }
   const Rect& uvRect() const { return _uvRect; }
-  void SetUvRect(const Rect& value) { _uvRect = value; }
+  void SetUvRect(const Rect& value) { UiChanges::SetLook(_uvRect, value); }
 
   void Populate(const UiDrawContext& context, UiDrawList& out) override;
 

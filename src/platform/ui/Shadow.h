@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/content/ComponentRegistry.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
-#include "platform/content/ComponentRegistry.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/ui/UiChanges.h"
 
 namespace Platform {
 
@@ -12,13 +13,13 @@ namespace Platform {
 class Shadow : public Behaviour {
  public:
   const Color& effectColor() const { return _effectColor; }
-  void SetEffectColor(const Color& value) { _effectColor = value; }
+  void SetEffectColor(const Color& value) { UiChanges::SetLook(_effectColor, value); }
   // In the object's own units; (2, -2) is down and to the right.
   const Vector2& effectDistance() const { return _effectDistance; }
-  void SetEffectDistance(Vector2 value) { _effectDistance = value; }
+  void SetEffectDistance(Vector2 value) { UiChanges::SetLook(_effectDistance, value); }
   // The copy's alpha is also multiplied by the graphic's, so it fades with it.
   bool useGraphicAlpha() const { return _useGraphicAlpha; }
-  void SetUseGraphicAlpha(bool value) { _useGraphicAlpha = value; }
+  void SetUseGraphicAlpha(bool value) { UiChanges::SetLook(_useGraphicAlpha, value); }
 
   // The copies drawn and their offsets.
   virtual int copyCount() const { return 1; }

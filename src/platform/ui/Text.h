@@ -8,6 +8,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/TextAnchor.h"
+#include "platform/ui/UiChanges.h"
 
 namespace Platform {
 
@@ -21,19 +22,19 @@ struct FontAtlas;
 class Text final : public Graphic {
  public:
   const std::string& text() const { return _text; }
-  void SetText(std::string value) { _text = std::move(value); }
+  void SetText(std::string value) { UiChanges::SetLook(_text, std::move(value)); }
   float fontSize() const { return _fontSize; }
-  void SetFontSize(float value) { _fontSize = value; }
+  void SetFontSize(float value) { UiChanges::SetLook(_fontSize, value); }
   TextAnchor alignment() const { return _alignment; }
-  void SetAlignment(TextAnchor value) { _alignment = value; }
+  void SetAlignment(TextAnchor value) { UiChanges::SetLook(_alignment, value); }
   // A multiple of the font's own line height.
   float lineSpacing() const { return _lineSpacing; }
-  void SetLineSpacing(float value) { _lineSpacing = value; }
+  void SetLineSpacing(float value) { UiChanges::SetLook(_lineSpacing, value); }
   bool wrap() const { return _wrap; }
-  void SetWrap(bool value) { _wrap = value; }
+  void SetWrap(bool value) { UiChanges::SetLook(_wrap, value); }
   // nullptr means the default font.
   const std::shared_ptr<Font>& font() const { return _font; }
-  void SetFont(std::shared_ptr<Font> value) { _font = std::move(value); }
+  void SetFont(std::shared_ptr<Font> value) { UiChanges::SetLook(_font, std::move(value)); }
 
   // The number of lines the text took at its last layout (after wrapping).
   int lineCount() const { return static_cast<int>(_lines.size()); }

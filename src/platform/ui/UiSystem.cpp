@@ -231,6 +231,18 @@ void UiSystem::Refresh() {
   // Taken after the layout, which places objects itself.
   _laidOut = Current();
   _hasLayout = true;
+  ++_layouts;
+}
+
+uint64_t UiSystem::UiDrawVersion() {
+  Refresh();
+  if (_layouts != _drawnLayouts || UiChanges::lookVersion != _drawnLook) {
+    _drawnLayouts = _layouts;
+    _drawnLook = UiChanges::lookVersion;
+    // Counted across every UI system, so that one made where another was never repeats its numbers.
+    _drawVersion = ++sDrawVersions;
+  }
+  return _drawVersion;
 }
 
 void UiSystem::OnInput() {

@@ -29,7 +29,9 @@ class Shadow;
 // brings the pointer to the buttons (before the frame hooks run, so a click's effects are seen by
 // the whole frame), and gives the renderer the quads to draw. It lays out at most once a frame,
 // and only when something that layout reads has changed since the last time: the pointer meets
-// the layout last drawn unless objects, placements, UI settings or the screen changed since.
+// the layout last drawn unless objects, placements, UI settings or the screen changed since; and
+// the renderer draws the quads of the last frame again unless that layout or a graphic's look
+// changed.
 class UiSystem final : public Subsystem, public UiDrawSource {
  public:
   // Adds the UI system to `engine` (once) and registers the UI components.
@@ -43,6 +45,8 @@ class UiSystem final : public Subsystem, public UiDrawSource {
   void OnSceneUnloading(Scene&) override { _hasLayout = false; }
   // Every active canvas, in draw order.
   void BuildUiDrawList(UiDrawList& list, int screenWidth, int screenHeight) override;
+  // Moves when the layout was made again or a graphic's look changed since the last call.
+  uint64_t UiDrawVersion() override;
 
   // Places every active canvas on the current screen and lays out what is below it.
   void LayoutAll();
@@ -110,6 +114,11 @@ class UiSystem final : public Subsystem, public UiDrawSource {
   Ref<Button> _pressed;
   Stamp _laidOut;
   bool _hasLayout = false;
+  uint64_t _layouts = 0;  // layouts made
+  // What the draw version was last worked out from, and the version.
+  uint64_t _drawnLayouts = 0, _drawnLook = 0;
+  uint64_t _drawVersion = 0;
+  static inline uint64_t sDrawVersions = 0;
 };
 
 }  // namespace Platform

@@ -14,18 +14,30 @@ class RecordingBackend final : public Platform::RenderBackend {
   const char* name() const override { return "recording"; }
   bool BeginFrame(int& width, int& height) override {
     meshes.clear();
+    draws.clear();
     quadDraws.clear();
+    overlayVertices.clear();
+    overlayTextures.clear();
     quadVertices.clear();
     cameras = 0;
     width = Platform::Screen::width();
     height = Platform::Screen::height();
     return true;
   }
-  void BeginCamera(const Platform::CameraSetup&) override { ++cameras; }
-  void DrawMesh(const Platform::MeshDraw& draw) override { meshes.push_back(draw.mesh); }
+  void BeginCamera(const Platform::CameraSetup& setup) override {
+    ++cameras;
+    viewProjection = setup.viewProjection;
+  }
+  void DrawMesh(const Platform::MeshDraw& draw) override {
+    meshes.push_back(draw.mesh);
+    draws.push_back(draw);
+  }
   void DrawQuads(const Platform::QuadDraw& draw) override {
     quadDraws.push_back(draw.quadCount);
     quadVertices.insert(quadVertices.end(), draw.vertices, draw.vertices + draw.quadCount * 4);
+    if (!draw.overlay) return;
+    overlayVertices.insert(overlayVertices.end(), draw.vertices, draw.vertices + draw.quadCount * 4);
+    overlayTextures.insert(overlayTextures.end(), draw.quadCount, draw.texture);
   }
   void BeginOverlay(int, int) override {}
   void EndFrame() override {}
@@ -36,9 +48,20 @@ class RecordingBackend final : public Platform::RenderBackend {
     return false;
   }
 
+  // The last mesh draw of `mesh` this frame, or nullptr.
+  const Platform::MeshDraw* DrawOf(const Platform::Mesh* mesh) const {
+    for (auto at = draws.rbegin(); at != draws.rend(); ++at)
+      if (at->mesh == mesh) return &*at;
+    return nullptr;
+  }
+
   std::vector<const Platform::Mesh*> meshes;
+  std::vector<Platform::MeshDraw> draws;
   std::vector<std::size_t> quadDraws;
   std::vector<Platform::QuadVertex> quadVertices;
+  std::vector<Platform::QuadVertex> overlayVertices;  // the UI's
+  std::vector<const Platform::Texture*> overlayTextures;  // one per UI quad
+  Platform::Matrix4x4 viewProjection;  // the last camera's
   int cameras = 0;
 };
 

@@ -292,4 +292,95 @@ TEST_F(RenderSystemTest, ParticleSystemNeverExceedsItsCapacity) {
   EXPECT_EQ(particles.particleCount(), 10);
 }
 
+// The renderer keeps what it worked out of a mesh draw (bounds, whether it is seen, the product of
+// the matrices) from frame to frame; each change below must reach the next frame's draws.
+TEST_F(RenderSystemTest, KeptDrawsFollowEveryChangeOfPlacementMeshAndView) {
+  SceneObject& group = scene.CreateObject("Group");
+  MeshRenderer& child = Box("Child", 0);
+  child.transform().SetParent(&group.transform(), false);
+  MeshRenderer& still = Box("Still", 0, {1, 0, 0});
+  MeshFilter& filter = *child.sceneObject().GetComponent<MeshFilter>();
+  const std::shared_ptr<Mesh> original = filter.mesh();
+  // Drawn with the placement and the view of this frame (or not drawn, when `drawn` is false).
+  auto expectDraw = [&](const Mesh* mesh, const Transform& transform, bool drawn, const char* after) {
+    const MeshDraw* draw = backend->DrawOf(mesh);
+    ASSERT_EQ(draw != nullptr, drawn) << after;
+    if (!draw) return;
+    EXPECT_EQ(draw->model, transform.worldMatrix()) << after;
+    EXPECT_EQ(draw->modelViewProjection, backend->viewProjection * transform.worldMatrix()) << after;
+  };
+  auto step = [&](const char* after, bool childDrawn, bool stillDrawn = true) {
+    runner.Step();
+    expectDraw(filter.mesh().get(), child.transform(), childDrawn, after);
+    expectDraw(MeshOf(still), still.transform(), stillDrawn, after);
+  };
+
+  step("first frame", true);
+  step("a steady frame", true);
+  group.transform().SetPosition({0, 0, -200});
+  step("the parent moved out of view", false);
+  group.transform().SetPosition({-1, 0, 1});
+  step("the parent moved back", true);
+  std::vector<Vector3> far(original->vertices());
+  for (Vector3& v : far) v += Vector3(0, 0, -300);
+  original->SetVertices(far);
+  step("the mesh was edited to lie behind the camera", false);
+  filter.SetMesh(PrimitiveMesh::Create(PrimitiveType::Box));
+  step("another mesh was given", true);
+  filter.mesh()->SetTriangles(std::vector<int>{0, 1, 999});
+  step("the mesh became invalid", false);
+  const auto mended = PrimitiveMesh::Create(PrimitiveType::Box);
+  filter.mesh()->SetTriangles(mended->triangles().data(), mended->triangles().size());
+  step("the mesh was mended", true);
+  Transform& eye = camera->transform();
+  eye.SetEulerAngles({-45, 180, 0});
+  step("the camera turned away", false, false);
+  eye.SetEulerAngles({45, 0, 0});
+  step("the camera turned back", true);
+  eye.SetPosition({0.5f, 9, -10});
+  step("the camera moved", true);
+  EXPECT_EQ(render->stats().meshesCulled, 0);
+}
+
+// Opaque draws go front to back and transparent ones back to front, ties in scene order, however
+// far the order moved since the last frame (the sort starts from the last frame's order).
+TEST_F(RenderSystemTest, DrawOrderFollowsDistancesAsTheyChange) {
+  auto glass = std::make_shared<Material>(Color(1, 1, 1, 0.5f), true, true);
+  std::vector<MeshRenderer*> opaque, transparent;
+  for (int i = 0; i < 6; ++i) {
+    opaque.push_back(&Box("Opaque", 0, {-3, 0, static_cast<float>(i)}));
+    transparent.push_back(&Box("Glass", 0, {3, 0, static_cast<float>(i)}));
+    transparent.back()->SetSharedMaterial(glass);
+  }
+  // Two more beyond them, at the same distance from the eye either side of its line of sight.
+  MeshRenderer& left = Box("Left", 0, {-1, 0, 20});
+  MeshRenderer& right = Box("Right", 0, {1, 0, 20});
+  // `nearest`: the indices of the opaque boxes (and of the glass ones beside them) from the eye out.
+  auto expectOrder = [&](const std::vector<int>& nearest, std::vector<const MeshRenderer*> pair, const char* after) {
+    runner.Step();
+    std::vector<const Mesh*> expected;
+    for (int i : nearest) expected.push_back(MeshOf(*opaque[static_cast<std::size_t>(i)]));
+    for (const MeshRenderer* one : pair) expected.push_back(MeshOf(*one));
+    for (auto at = nearest.rbegin(); at != nearest.rend(); ++at)
+      expected.push_back(MeshOf(*transparent[static_cast<std::size_t>(*at)]));
+    EXPECT_EQ(backend->meshes, expected) << after;
+  };
+  auto place = [&](const std::vector<int>& z) {
+    for (std::size_t i = 0; i < z.size(); ++i) {
+      opaque[i]->transform().SetPosition({-3, 0, static_cast<float>(z[i])});
+      transparent[i]->transform().SetPosition({3, 0, static_cast<float>(z[i])});
+    }
+  };
+  expectOrder({0, 1, 2, 3, 4, 5}, {&left, &right}, "first frame");
+  expectOrder({0, 1, 2, 3, 4, 5}, {&left, &right}, "a steady frame");
+  place({5, 4, 3, 2, 1, 0});
+  expectOrder({5, 4, 3, 2, 1, 0}, {&left, &right}, "every box moved to the other end");
+  place({5, 4, 2, 3, 1, 0});
+  expectOrder({5, 4, 2, 3, 1, 0}, {&left, &right}, "two neighbours swapped places");
+  right.transform().SetPosition({1, 0, 19});
+  expectOrder({5, 4, 2, 3, 1, 0}, {&right, &left}, "the right one came nearer");
+  right.transform().SetPosition({1, 0, 20});
+  expectOrder({5, 4, 2, 3, 1, 0}, {&left, &right}, "tied again: scene order, not the last frame's");
+}
+
 }  // namespace

@@ -144,4 +144,29 @@ TEST_F(TransformTest, ActiveInHierarchyFollowsParents) {
   EXPECT_TRUE(child.activeInHierarchy());
 }
 
+// What a reader keeps of a world matrix (the renderer's bounds) is keyed by the transform's address
+// and stamp: the stamp moves with the matrix, and a transform made in a freed one's place (nothing
+// having moved in between) never repeats the freed one's stamp.
+TEST_F(TransformTest, WorldStampsMoveWithTheMatrixAndAreNeverRepeatedByALaterTransform) {
+  Transform& parent = scene.CreateObject("Parent").transform();
+  SceneObject& first = scene.CreateObject("First", &parent);
+  Transform& other = scene.CreateObject("Other").transform();
+  uint64_t stamp = 0, again = 0;
+  first.transform().worldMatrix(stamp);
+  first.transform().worldMatrix(again);
+  EXPECT_EQ(again, stamp) << "nothing moved";
+  other.SetPosition({3, 0, 0});
+  first.transform().worldMatrix(again);
+  EXPECT_EQ(again, stamp) << "an unrelated object moved";
+  parent.SetPosition({1, 0, 0});
+  first.transform().worldMatrix(again);
+  EXPECT_GT(again, stamp) << "the parent moved";
+
+  SceneObject& freed = scene.CreateObject("Freed");
+  freed.transform().worldMatrix(stamp);
+  runner.engine().DestroyImmediate(freed);
+  scene.CreateObject("Later").transform().worldMatrix(again);
+  EXPECT_GT(again, stamp);
+}
+
 }  // namespace
