@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "AllocationCounter.h"
 #include "flow/GameInstaller.h"
 #include "flow/GameStartBehaviour.h"
@@ -37,7 +39,8 @@ class GameBenchRun {
   // Loads the game scene; `record` is the stored progress record to start from (empty: a new game).
   explicit GameBenchRun(const std::string& name, const std::string& record = {}) {
     Screen::SetSize(1080, 1920);
-    _data = std::filesystem::temp_directory_path() / ("qc-" + name);
+    // One folder per process: two runs of the same benchmark at once must not clear each other's.
+    _data = std::filesystem::temp_directory_path() / ("qc-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(_data);
     std::filesystem::create_directories(_data);
     if (!record.empty()) {
