@@ -22,12 +22,43 @@ constexpr float kLeafPadding = 1e-3f;
 
 void PhysicsWorld::Impl::RemoveLeaf(ColliderSlot& slot) {
   if (!slot.leaf) return;
+  if (slot.leafPending) {
+    // Off its layer's list too, so a list of a layer nobody asks about never grows with comings and goings.
+    std::vector<int>& pending = pendingLeaves[slot.treeLayer];
+    const int index = static_cast<int>(&slot - colliders.data());
+    auto at = std::find(pending.begin(), pending.end(), index);
+    if (at != pending.end()) {
+      *at = pending.back();
+      pending.pop_back();
+    }
+    slot.leafPending = false;
+  }
   if (!slot.leafMoving) grids[slot.treeLayer].stale = true;
   trees.Of(slot.treeLayer, slot.leafMoving).remove(slot.leaf);
   trees.Changed(slot.treeLayer, slot.leafMoving);
   if (--trees.leaves[slot.treeLayer] == 0) trees.used &= ~(1u << slot.treeLayer);
   slot.leaf = nullptr;
   slot.treeLayer = -1;
+}
+
+void PhysicsWorld::Impl::DeferLeaf(int index) {
+  ColliderSlot& slot = colliders[index];
+  if (slot.leafPending) return;
+  slot.leafPending = true;
+  pendingLeaves[slot.treeLayer].push_back(index);
+  pendingLayers |= 1u << slot.treeLayer;
+}
+
+void PhysicsWorld::Impl::CatchUpLeavesNow(uint32_t layers) {
+  pendingLayers &= ~layers;
+  for (; layers; layers &= layers - 1) {
+    std::vector<int>& pending = pendingLeaves[__builtin_ctz(layers)];
+    for (int index : pending) {
+      colliders[index].leafPending = false;
+      UpdateLeaf(index);
+    }
+    pending.clear();
+  }
 }
 
 void PhysicsWorld::Impl::UpdateLeaf(int index) {
@@ -149,6 +180,7 @@ bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, int layerM
 bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, RaycastHit& hit, int layerMask) {
   Impl& impl = *_impl;
   impl.EnsureSynced();
+  impl.CatchUpLeaves(layerMask);
   const Vector3 delta = end - start;
   if (delta == Vector3::Zero()) return false;
   float inverse[3];
@@ -287,6 +319,7 @@ bool PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
                               int layerMask) {
   Impl& impl = *_impl;
   impl.EnsureSynced();
+  impl.CatchUpLeaves(layerMask);
   const ColliderShape box = ColliderShape::Box(center, orientation, halfExtents);
   Vector3 min, max;
   box.Bounds(min, max);

@@ -49,13 +49,20 @@ bool BeingDestroyed(const SceneObject& object) {
 
 void PhysicsWorld::Impl::SyncCollider(int index) {
   ColliderSlot& slot = colliders[index];
-  const Transform& placement = slot.collider->transform();
+  Watch& watch = watches[static_cast<std::size_t>(index)];
+  const Transform& placement = *watch.transform;
   Vector3 position = placement.position();
   Quaternion rotation = placement.rotation();
   Vector3 scale = placement.lossyScale();
+  const int layer = watch.object->layer();
+  watch.position = position;
+  watch.rotation = rotation;
+  watch.scale = scale;
+  watch.layer = layer;
+  watch.resync = false;
   bool moved = !slot.placed || !(position == slot.position) || !(rotation == slot.rotation);
   bool reshaped = !slot.placed || slot.shapeDirty || !(scale == slot.scale);
-  bool relayered = slot.collider->sceneObject().layer() != slot.treeLayer;
+  bool relayered = layer != slot.treeLayer;
   if (!moved && !reshaped) {
     if (relayered) UpdateLeaf(index);
     return;
@@ -71,7 +78,11 @@ void PhysicsWorld::Impl::SyncCollider(int index) {
     slot.shapeDirty = false;
   }
   slot.shape = Collider::Place(slot.local, position, rotation);
-  UpdateLeaf(index);
+  // A walker that stays in its layer's moving tree: its leaf follows when its layer is asked about.
+  if (slot.leaf && slot.leafMoving && slot.moving && !relayered)
+    DeferLeaf(index);
+  else
+    UpdateLeaf(index);
   if (slot.collider->isTrigger()) return;
   // A collider still being added has no Bullet side yet; AddCollider gives it one.
   if (reshaped && slot.body >= 0) {
@@ -102,6 +113,11 @@ void PhysicsWorld::Impl::AddCollider(Collider& collider) {
   slot = ColliderSlot{};
   slot.collider = &collider;
   slot.serial = nextSerial++;
+  if (watches.size() < colliders.size()) watches.resize(colliders.size());
+  Watch& watch = watches[static_cast<std::size_t>(index)];
+  watch = Watch{};
+  watch.transform = &collider.transform();
+  watch.object = &collider.sceneObject();
   collider._slot = index;
   ++colliderCount;
   SyncCollider(index);
@@ -140,6 +156,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& collider, bool notify) {
   LeaveVolumes(index, holders, contents);
   slot.collider = nullptr;
   slot.serial = 0;
+  watches[static_cast<std::size_t>(index)] = Watch{};
   collider._world = nullptr;
   collider._slot = -1;
   freeColliders.push_back(index);
@@ -158,8 +175,16 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& collider, bool notify) {
 void PhysicsWorld::Impl::SyncAll() {
   for (BodySlot& slot : bodies)
     if (slot.rigidBody && slot.body) SyncBody(slot);
-  for (int i = 0; i < static_cast<int>(colliders.size()); ++i)
-    if (colliders[i].collider) SyncCollider(i);
+  // Most colliders stand still: each is looked at through its watch and its transform alone.
+  for (std::size_t i = 0; i < watches.size(); ++i) {
+    const Watch& watch = watches[i];
+    if (!watch.transform) continue;
+    const Transform& placement = *watch.transform;
+    if (!watch.resync && placement.position() == watch.position && placement.rotation() == watch.rotation &&
+        placement.lossyScale() == watch.scale && watch.object->layer() == watch.layer)
+      continue;
+    SyncCollider(static_cast<int>(i));
+  }
   trees.Balance();
   syncedVersion = Transform::placementVersion();
   dirty = false;
@@ -249,6 +274,7 @@ void PhysicsWorld::Remove(Collider& collider, bool notify) {
 void PhysicsWorld::ShapeChanged(Collider& collider) {
   if (collider._world != this) return;
   _impl->colliders[collider._slot].shapeDirty = true;
+  _impl->watches[static_cast<std::size_t>(collider._slot)].resync = true;
   _impl->dirty = true;
 }
 

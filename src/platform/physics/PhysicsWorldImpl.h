@@ -57,6 +57,8 @@ struct PhysicsWorld::Impl {
     bool leafMoving = false;
     // Moved since it was first placed (it then stays in its layer's moving tree).
     bool moving = false;
+    // Its moving leaf lags behind its shape until a query asks for its layer (see DeferLeaf).
+    bool leafPending = false;
     Collider::LocalShape local;
     ColliderShape shape;
     Vector3 position;
@@ -131,9 +133,10 @@ struct PhysicsWorld::Impl {
       for (int layer = 0; layer < kLayers; ++layer) {
         if (stillChanges[layer] < 16 || stillChanges[layer] * 8 < leaves[layer]) continue;
         stillChanges[layer] = 0;
-        // Bottom-up pairs the nearest boxes first: the tighter tree for rays, and quick enough at a
-        // level's size; past that, top-down.
-        if (leaves[layer] <= 2048)
+        // Bottom-up pairs the nearest boxes first: the tighter tree, but its cost grows with the cube
+        // of the leaves (a second for 900 walls). Past a few hundred the layer is answered from its
+        // grid (see StillGrid) and its tree serves only trigger volumes: top-down, which is quick.
+        if (leaves[layer] <= 256)
           trees[layer][0].optimizeBottomUp();
         else
           trees[layer][0].optimizeTopDown();
@@ -191,6 +194,22 @@ struct PhysicsWorld::Impl {
   uint32_t castSerial = 0;  // numbers the grids' queries (see StillGrid::marks)
 
   std::vector<ColliderSlot> colliders;
+  // What a sync compares for each collider slot, in one small run of memory: the slots are large,
+  // and a still collider, most of a level, should cost a sync no more than this and its transform.
+  struct Watch {
+    const Transform* transform = nullptr;  // none: a free slot
+    const SceneObject* object = nullptr;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    int layer = -1;
+    bool resync = true;  // placed for the first time, or its shape changed
+  };
+  std::vector<Watch> watches;  // by slot
+  // Moving leaves whose boxes lag behind, by layer: a layer nobody asks about (the guards' own, in
+  // a vision pass that looks for walls and the player) never spends a tree update on its walkers.
+  std::vector<int> pendingLeaves[Trees::kLayers];
+  uint32_t pendingLayers = 0;
   std::vector<int> freeColliders;
   std::vector<int> triggers;
   std::vector<BodySlot> bodies;
@@ -253,6 +272,12 @@ struct PhysicsWorld::Impl {
   // Trees and queries (PhysicsQueries.cpp).
   void UpdateLeaf(int index);
   void RemoveLeaf(ColliderSlot& slot);
+  void DeferLeaf(int index);
+  // Before a query of `layerMask`: the moving leaves of its layers where their colliders are.
+  void CatchUpLeaves(int layerMask) {
+    if (pendingLayers & static_cast<uint32_t>(layerMask)) CatchUpLeavesNow(pendingLayers & static_cast<uint32_t>(layerMask));
+  }
+  void CatchUpLeavesNow(uint32_t layers);
   void BuildGrid(int layer);
   uint32_t NextCast();
   template <class Visit>
@@ -267,6 +292,7 @@ struct PhysicsWorld::Impl {
 // Every leaf of the trees of `layerMask` whose box meets [min, max], until `visit(slot)` says stop.
 template <class Visit>
 void PhysicsWorld::Impl::QueryBox(const Vector3& min, const Vector3& max, int layerMask, Visit&& visit) {
+  CatchUpLeaves(layerMask);
   const btDbvtVolume volume = btDbvtVolume::FromMM(btVector3(min.x, min.y, min.z), btVector3(max.x, max.y, max.z));
   for (uint32_t layers = trees.used & static_cast<uint32_t>(layerMask); layers; layers &= layers - 1) {
     const int layer = __builtin_ctz(layers);
