@@ -104,7 +104,7 @@ void PhysicsWorld::Impl::BuildGrid(int layer) {
       minX = std::min(minX, lo.x()), minZ = std::min(minZ, lo.z());
       maxX = std::max(maxX, hi.x()), maxZ = std::max(maxZ, hi.z());
     }
-    grid.entries.push_back({slot.shape, slot.serial, index});
+    grid.entries.push_back({slot.shape, slot.serial, slot.collider});
     grid.boxes.push_back({{lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}});
   }
   const int count = static_cast<int>(grid.entries.size());
@@ -145,10 +145,12 @@ void PhysicsWorld::Impl::BuildGrid(int layer) {
       for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x) {
           const std::size_t cell = static_cast<std::size_t>(z * grid.columns + x);
-          if (pass == 0)
+          if (pass == 0) {
             ++grid.cellStart[cell + 1];
-          else
-            grid.items[static_cast<std::size_t>(grid.cellStart[cell]++)] = {grid.boxes[static_cast<std::size_t>(entry)], entry};
+          } else {
+            const StillGrid::Box& box = grid.boxes[static_cast<std::size_t>(entry)];
+            grid.items[static_cast<std::size_t>(grid.cellStart[cell]++)] = {box.min[0], box.min[2], box.max[0], box.max[2], entry};
+          }
         }
     }
     if (pass == 0) {
@@ -186,7 +188,9 @@ bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, RaycastHit
   float inverse[3];
   for (int i = 0; i < 3; ++i) inverse[i] = delta[i] != 0 ? 1.0f / delta[i] : 0.0f;
   float best = 1;
-  int bestSlot = -1;
+  // The hit's collider is kept as found: looking its slot up again at the end would be one more
+  // read of memory a large level no longer holds near.
+  Collider* bestCollider = nullptr;
   uint64_t bestSerial = 0;
   Vector3 bestNormal;
   // Whether the segment, clipped to the nearest hit so far, meets the box.
@@ -206,15 +210,33 @@ bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, RaycastHit
     }
     return true;
   };
-  auto test = [&](int index, const ColliderShape& shape, uint64_t serial) {
+  // The same on the ground plane alone (x and z), for a cell's items.
+  auto meetsPlan = [&](const float* min, const float* max) {
+    float enter = 0, exit = best;
+    for (int a = 0; a < 2; ++a) {
+      const int i = a * 2;
+      const float origin = start[i];
+      if (delta[i] == 0) {
+        if (origin < min[a] || origin > max[a]) return false;
+        continue;
+      }
+      float t1 = (min[a] - origin) * inverse[i], t2 = (max[a] - origin) * inverse[i];
+      if (t1 > t2) std::swap(t1, t2);
+      enter = std::max(enter, t1);
+      exit = std::min(exit, t2);
+      if (enter > exit) return false;
+    }
+    return true;
+  };
+  auto test = [&](Collider* collider, const ColliderShape& shape, uint64_t serial) {
     float fraction;
     Vector3 normal;
     if (!shape.IntersectSegment(start, delta, fraction, normal)) return;
     // Equal distances go to the collider that entered the world first, so results never depend on
     // the trees' or the grid's layout.
-    if (fraction < best || (fraction == best && (bestSlot < 0 || serial < bestSerial))) {
+    if (fraction < best || (fraction == best && (!bestCollider || serial < bestSerial))) {
       best = fraction;
-      bestSlot = index;
+      bestCollider = collider;
       bestSerial = serial;
       bestNormal = normal;
     }
@@ -226,13 +248,15 @@ bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, RaycastHit
     if (grid.stale) impl.BuildGrid(layer);
     if (grid.built) {
       const uint32_t cast = impl.NextCast();
-      auto once = [&](const Impl::StillGrid::Box& box, int at) {
-        if (!meets(box.min, box.max) || grid.marks[static_cast<std::size_t>(at)] == cast) return;
+      auto once = [&](int at) {
+        if (grid.marks[static_cast<std::size_t>(at)] == cast) return;
+        const Impl::StillGrid::Box& box = grid.boxes[static_cast<std::size_t>(at)];
+        if (!meets(box.min, box.max)) return;
         grid.marks[static_cast<std::size_t>(at)] = cast;
         const Impl::StillGrid::Entry& entry = grid.entries[static_cast<std::size_t>(at)];
-        test(entry.slot, entry.shape, entry.serial);
+        test(entry.collider, entry.shape, entry.serial);
       };
-      for (int at : grid.large) once(grid.boxes[static_cast<std::size_t>(at)], at);
+      for (int at : grid.large) once(at);
       // The part of the segment over the grid, in x and z.
       float enter = 0, exit = best;
       const float lo[2] = {grid.minX, grid.minZ};
@@ -270,7 +294,8 @@ bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, RaycastHit
           const std::size_t cell = static_cast<std::size_t>(row * grid.columns + column);
           for (int at = grid.cellStart[cell]; at < grid.cellStart[cell + 1]; ++at) {
             const Impl::StillGrid::Item& item = grid.items[static_cast<std::size_t>(at)];
-            once(item.box, item.entry);
+            const float plan[2][2] = {{item.minX, item.minZ}, {item.maxX, item.maxZ}};
+            if (meetsPlan(plan[0], plan[1])) once(item.entry);
           }
           // A hit nearer than the next cell's edge leaves nothing beyond it to find.
           const float next = std::min(toX, toZ);
@@ -303,12 +328,12 @@ bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, RaycastHit
         }
         // The tree is its layer's, so the mask is already answered for every leaf.
         const Impl::ColliderSlot& slot = impl.colliders[node->dataAsInt];
-        test(node->dataAsInt, slot.shape, slot.serial);
+        test(slot.collider, slot.shape, slot.serial);
       }
     }
   }
-  if (bestSlot < 0) return false;
-  hit.collider = impl.colliders[bestSlot].collider;
+  if (!bestCollider) return false;
+  hit.collider = bestCollider;
   hit.point = start + delta * best;
   hit.normal = bestNormal;
   hit.distance = best * delta.Magnitude();
@@ -350,9 +375,12 @@ bool PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
     for (int z = z0; z <= z1; ++z)
       for (int x = x0; x <= x1; ++x) {
         const std::size_t cell = static_cast<std::size_t>(z * grid.columns + x);
-        for (int at = grid.cellStart[cell]; at < grid.cellStart[cell + 1]; ++at)
-          if (overlaps(grid.items[static_cast<std::size_t>(at)].box, grid.items[static_cast<std::size_t>(at)].entry))
+        for (int at = grid.cellStart[cell]; at < grid.cellStart[cell + 1]; ++at) {
+          const Impl::StillGrid::Item& item = grid.items[static_cast<std::size_t>(at)];
+          if (item.minX <= max.x && item.maxX >= min.x && item.minZ <= max.z && item.maxZ >= min.z &&
+              overlaps(grid.boxes[static_cast<std::size_t>(item.entry)], item.entry))
             return true;
+        }
       }
     treeMask &= ~(1 << layer);
     const btDbvt& moving = impl.trees.trees[layer][1];

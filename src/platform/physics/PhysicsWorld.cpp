@@ -55,13 +55,10 @@ void PhysicsWorld::Impl::SyncCollider(int index) {
   Quaternion rotation = placement.rotation();
   Vector3 scale = placement.lossyScale();
   const int layer = watch.object->layer();
-  watch.position = position;
-  watch.rotation = rotation;
-  watch.scale = scale;
   watch.layer = layer;
   watch.resync = false;
-  bool moved = !slot.placed || !(position == slot.position) || !(rotation == slot.rotation);
-  bool reshaped = !slot.placed || slot.shapeDirty || !(scale == slot.scale);
+  bool moved = !slot.placed || !(position == watch.position) || !(rotation == watch.rotation);
+  bool reshaped = !slot.placed || slot.shapeDirty || !(scale == watch.scale);
   bool relayered = layer != slot.treeLayer;
   if (!moved && !reshaped) {
     if (relayered) UpdateLeaf(index);
@@ -70,9 +67,9 @@ void PhysicsWorld::Impl::SyncCollider(int index) {
   // Moved after it was first placed: it is one of the colliders that walk about.
   if (slot.placed && moved) slot.moving = true;
   slot.placed = true;
-  slot.position = position;
-  slot.rotation = rotation;
-  slot.scale = scale;
+  watch.position = position;
+  watch.rotation = rotation;
+  watch.scale = scale;
   if (reshaped) {
     slot.local = slot.collider->ScaledShape(scale);
     slot.shapeDirty = false;
@@ -83,7 +80,7 @@ void PhysicsWorld::Impl::SyncCollider(int index) {
     DeferLeaf(index);
   else
     UpdateLeaf(index);
-  if (slot.collider->isTrigger()) return;
+  if (slot.trigger) return;
   // A collider still being added has no Bullet side yet; AddCollider gives it one.
   if (reshaped && slot.body >= 0) {
     int body = slot.body;
@@ -113,6 +110,7 @@ void PhysicsWorld::Impl::AddCollider(Collider& collider) {
   slot = ColliderSlot{};
   slot.collider = &collider;
   slot.serial = nextSerial++;
+  slot.trigger = collider.isTrigger();
   if (watches.size() < colliders.size()) watches.resize(colliders.size());
   Watch& watch = watches[static_cast<std::size_t>(index)];
   watch = Watch{};

@@ -48,31 +48,31 @@ inline bool BySerial(const SlotRef& a, const SlotRef& b) { return a.serial < b.s
 struct PhysicsWorld::Impl {
   using SlotRef = Detail::SlotRef;
 
+  // What a sync of a walking collider reads and writes comes first, in as few cache lines as it
+  // fits; its placement as last read is in its Watch.
   struct ColliderSlot {
     Collider* collider = nullptr;
-    uint64_t serial = 0;
     // Its leaf in the tree of its layer, still or moving (see Trees).
     btDbvtNode* leaf = nullptr;
+    uint64_t serial = 0;
     int treeLayer = -1;
+    int body = -1;
     bool leafMoving = false;
     // Moved since it was first placed (it then stays in its layer's moving tree).
     bool moving = false;
     // Its moving leaf lags behind its shape until a query asks for its layer (see DeferLeaf).
     bool leafPending = false;
-    Collider::LocalShape local;
-    ColliderShape shape;
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 scale;
     bool placed = false;
     bool shapeDirty = true;
-    // Non-trigger colliders only: the solid Bullet's dynamics collide with.
-    std::unique_ptr<btCollisionShape> bulletShape;
-    // Static colliders: their object in the dynamics world.
-    std::unique_ptr<btCollisionObject> object;
+    bool trigger = false;  // the collider's isTrigger, which it keeps while in the world
     // The object was moved while no body could meet it; Bullet hears of it before its next step.
     bool bulletStale = false;
-    int body = -1;
+    ColliderShape shape;
+    Collider::LocalShape local;
+    // Static colliders: their object in the dynamics world.
+    std::unique_ptr<btCollisionObject> object;
+    // Non-trigger colliders only: the solid Bullet's dynamics collide with.
+    std::unique_ptr<btCollisionShape> bulletShape;
     // Triggers: the colliders inside, by serial.
     std::vector<SlotRef> inside;
   };
@@ -164,15 +164,16 @@ struct PhysicsWorld::Impl {
     struct Entry {
       ColliderShape shape;
       uint64_t serial;
-      int slot;
+      Collider* collider;
     };
     std::vector<Box> boxes;
     std::vector<Entry> entries;
     std::vector<uint32_t> marks;  // the query that last tested each entry (one in several cells)
     std::vector<int> cellStart;   // cell c holds items[cellStart[c], cellStart[c + 1])
-    // A cell's entries with their boxes, so that scanning a cell reads one run of memory.
+    // A cell's entries with their boxes' ground plan (x and z), so that scanning a cell reads one
+    // short run of memory: the heights are read from `boxes` for what the plan lets through.
     struct Item {
-      Box box;
+      float minX, minZ, maxX, maxZ;
       int entry;
     };
     std::vector<Item> items;  // by cell
@@ -247,7 +248,7 @@ struct PhysicsWorld::Impl {
   int LayerOf(const btCollisionObject& object) const;
   bool Excludes(const btCollisionObject& body, const btCollisionObject& other) const;
   std::unique_ptr<btCollisionShape> MakeBulletShape(const Collider::LocalShape& local);
-  btTransform StaticPlacement(const ColliderSlot& slot) const;
+  btTransform StaticPlacement(int index) const;
   void MakeStatic(int index);
   void DropStatic(ColliderSlot& slot);
   // A static collider moved: Bullet's broadphase follows at once when a body could meet it, else
