@@ -107,7 +107,8 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::MakeBulletShape(const Coll
   return std::make_unique<btSphereShape>(kMinBulletExtent);
 }
 
-btTransform PhysicsWorld::Impl::StaticPlacement(int index) const {
+btTransform PhysicsWorld::Impl::StaticPlacement(int index) {
+  EnsureShape(index);
   return ToBullet(colliders[index].shape.center, watches[static_cast<std::size_t>(index)].rotation);
 }
 

@@ -62,6 +62,7 @@ void PhysicsWorld::Impl::CatchUpLeavesNow(uint32_t layers) {
 }
 
 void PhysicsWorld::Impl::UpdateLeaf(int index) {
+  EnsureShape(index);
   ColliderSlot& slot = colliders[index];
   Vector3 min, max;
   slot.shape.Bounds(min, max);
@@ -105,7 +106,7 @@ void PhysicsWorld::Impl::BuildGrid(int layer) {
       maxX = std::max(maxX, hi.x()), maxZ = std::max(maxZ, hi.z());
     }
     grid.entries.push_back({slot.shape, slot.serial, slot.collider});
-    grid.boxes.push_back({{lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}});
+    grid.boxes.push_back({{lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}, 0});
   }
   const int count = static_cast<int>(grid.entries.size());
   if (count < StillGrid::kMinLeaves) {
@@ -162,13 +163,13 @@ void PhysicsWorld::Impl::BuildGrid(int layer) {
       grid.cellStart[0] = 0;
     }
   }
-  grid.marks.assign(grid.entries.size(), 0);
   grid.built = true;
 }
 
 uint32_t PhysicsWorld::Impl::NextCast() {
   if (++castSerial == 0) {
-    for (StillGrid& grid : grids) std::fill(grid.marks.begin(), grid.marks.end(), 0);
+    for (StillGrid& grid : grids)
+      for (StillGrid::Box& box : grid.boxes) box.mark = 0;
     castSerial = 1;
   }
   return castSerial;
@@ -249,10 +250,9 @@ bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, RaycastHit
     if (grid.built) {
       const uint32_t cast = impl.NextCast();
       auto once = [&](int at) {
-        if (grid.marks[static_cast<std::size_t>(at)] == cast) return;
-        const Impl::StillGrid::Box& box = grid.boxes[static_cast<std::size_t>(at)];
-        if (!meets(box.min, box.max)) return;
-        grid.marks[static_cast<std::size_t>(at)] = cast;
+        Impl::StillGrid::Box& box = grid.boxes[static_cast<std::size_t>(at)];
+        if (box.mark == cast || !meets(box.min, box.max)) return;
+        box.mark = cast;
         const Impl::StillGrid::Entry& entry = grid.entries[static_cast<std::size_t>(at)];
         test(entry.collider, entry.shape, entry.serial);
       };
@@ -358,11 +358,11 @@ bool PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
     if (grid.stale) impl.BuildGrid(layer);
     if (!grid.built) continue;
     const uint32_t query = impl.NextCast();
-    auto overlaps = [&](const Impl::StillGrid::Box& near, int at) {
+    auto overlaps = [&](Impl::StillGrid::Box& near, int at) {
       if (near.min[0] > max.x || near.max[0] < min.x || near.min[1] > max.y || near.max[1] < min.y ||
-          near.min[2] > max.z || near.max[2] < min.z || grid.marks[static_cast<std::size_t>(at)] == query)
+          near.min[2] > max.z || near.max[2] < min.z || near.mark == query)
         return false;
-      grid.marks[static_cast<std::size_t>(at)] = query;
+      near.mark = query;
       return box.Overlaps(grid.entries[static_cast<std::size_t>(at)].shape);
     };
     for (int at : grid.large)

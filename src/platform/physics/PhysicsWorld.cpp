@@ -74,12 +74,17 @@ void PhysicsWorld::Impl::SyncCollider(int index) {
     slot.local = slot.collider->ScaledShape(scale);
     slot.shapeDirty = false;
   }
-  slot.shape = Collider::Place(slot.local, position, rotation);
-  // A walker that stays in its layer's moving tree: its leaf follows when its layer is asked about.
-  if (slot.leaf && slot.leafMoving && slot.moving && !relayered)
+  // A walker that stays in its layer's moving tree: its solid and its leaf follow when its layer is
+  // asked about. Not a volume, which reads its own solid at every step, nor a reshaped collider,
+  // whose Bullet side is made again from it now.
+  if (!reshaped && !slot.trigger && slot.leaf && slot.leafMoving && slot.moving && !relayered) {
+    slot.shapePending = true;
     DeferLeaf(index);
-  else
+  } else {
+    slot.shapePending = false;
+    slot.shape = Collider::Place(slot.local, position, rotation);
     UpdateLeaf(index);
+  }
   if (slot.trigger) return;
   // A collider still being added has no Bullet side yet; AddCollider gives it one.
   if (reshaped && slot.body >= 0) {

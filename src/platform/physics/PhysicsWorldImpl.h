@@ -60,8 +60,10 @@ struct PhysicsWorld::Impl {
     bool leafMoving = false;
     // Moved since it was first placed (it then stays in its layer's moving tree).
     bool moving = false;
-    // Its moving leaf lags behind its shape until a query asks for its layer (see DeferLeaf).
+    // A walker's leaf, and its solid with it, lag behind its object until a query asks for its
+    // layer (see DeferLeaf); the solid is worked out from its Watch when it is read.
     bool leafPending = false;
+    bool shapePending = false;
     bool placed = false;
     bool shapeDirty = true;
     bool trigger = false;  // the collider's isTrigger, which it keeps while in the world
@@ -160,6 +162,7 @@ struct PhysicsWorld::Impl {
     // slots spread over the heap.
     struct Box {
       float min[3], max[3];
+      uint32_t mark;  // the query that last tested the entry (one in several cells), read with its box
     };
     struct Entry {
       ColliderShape shape;
@@ -168,7 +171,6 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Box> boxes;
     std::vector<Entry> entries;
-    std::vector<uint32_t> marks;  // the query that last tested each entry (one in several cells)
     std::vector<int> cellStart;   // cell c holds items[cellStart[c], cellStart[c + 1])
     // A cell's entries with their boxes' ground plan (x and z), so that scanning a cell reads one
     // short run of memory: the heights are read from `boxes` for what the plan lets through.
@@ -192,7 +194,7 @@ struct PhysicsWorld::Impl {
   btDiscreteDynamicsWorld dynamics;
   Trees trees;
   StillGrid grids[Trees::kLayers];
-  uint32_t castSerial = 0;  // numbers the grids' queries (see StillGrid::marks)
+  uint32_t castSerial = 0;  // numbers the grids' queries (see StillGrid::Box::mark)
 
   std::vector<ColliderSlot> colliders;
   // What a sync compares for each collider slot, in one small run of memory: the slots are large,
@@ -248,7 +250,7 @@ struct PhysicsWorld::Impl {
   int LayerOf(const btCollisionObject& object) const;
   bool Excludes(const btCollisionObject& body, const btCollisionObject& other) const;
   std::unique_ptr<btCollisionShape> MakeBulletShape(const Collider::LocalShape& local);
-  btTransform StaticPlacement(int index) const;
+  btTransform StaticPlacement(int index);
   void MakeStatic(int index);
   void DropStatic(ColliderSlot& slot);
   // A static collider moved: Bullet's broadphase follows at once when a body could meet it, else
@@ -274,6 +276,14 @@ struct PhysicsWorld::Impl {
   void UpdateLeaf(int index);
   void RemoveLeaf(ColliderSlot& slot);
   void DeferLeaf(int index);
+  // A lagging walker's solid, placed where its watch last saw its object.
+  void EnsureShape(int index) {
+    ColliderSlot& slot = colliders[index];
+    if (!slot.shapePending) return;
+    const Watch& watch = watches[static_cast<std::size_t>(index)];
+    slot.shape = Collider::Place(slot.local, watch.position, watch.rotation);
+    slot.shapePending = false;
+  }
   // Before a query of `layerMask`: the moving leaves of its layers where their colliders are.
   void CatchUpLeaves(int layerMask) {
     if (pendingLayers & static_cast<uint32_t>(layerMask)) CatchUpLeavesNow(pendingLayers & static_cast<uint32_t>(layerMask));
