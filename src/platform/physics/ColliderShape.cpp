@@ -31,19 +31,29 @@ Axes AxesOf(const Quaternion& q) {
   static_assert(sizeof(Quaternion) == 4 * sizeof(float));
   static constexpr float kIdentity[4] = {0, 0, 0, 1};
   if (std::memcmp(&q, kIdentity, sizeof kIdentity) == 0) return {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-  // A query's own box is tested against each of its candidates in turn: the last turned rotation's
-  // axes are kept (the physics world is single-threaded; each thread keeps its own all the same).
-  thread_local Quaternion lastRotation{0, 0, 0, 1};
-  thread_local Axes lastAxes{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-  if (std::memcmp(&q, &lastRotation, sizeof q) == 0) return lastAxes;
+  // A query's own box is tested against each of its candidates in turn, turned ones among them:
+  // the axes of the last two rotations are kept, so that the query's stay while the candidates'
+  // come and go (the physics world is single-threaded; each thread keeps its own all the same).
+  struct Kept {
+    Quaternion rotation;
+    Axes axes;
+  };
+  thread_local Kept kept[2] = {{{0, 0, 0, 1}, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}}, {{0, 0, 0, 1}, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}}};
+  thread_local int newest = 0;
+  for (int i : {newest, 1 - newest})
+    if (std::memcmp(&q, &kept[i].rotation, sizeof q) == 0) {
+      newest = i;
+      return kept[i].axes;
+    }
   double x = q.x, y = q.y, z = q.z, w = q.w;
   double n = std::sqrt(x * x + y * y + z * z + w * w);
   if (n > 0) x /= n, y /= n, z /= n, w /= n;
-  lastRotation = q;
-  lastAxes = {{{1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y)},
-               {2 * (x * y - w * z), 1 - 2 * (x * x + z * z), 2 * (y * z + w * x)},
-               {2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y)}}};
-  return lastAxes;
+  newest = 1 - newest;
+  kept[newest].rotation = q;
+  kept[newest].axes = {{{1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y)},
+                        {2 * (x * y - w * z), 1 - 2 * (x * x + z * z), 2 * (y * z + w * x)},
+                        {2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y)}}};
+  return kept[newest].axes;
 }
 
 struct Obb {
