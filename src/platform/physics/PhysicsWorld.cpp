@@ -183,7 +183,11 @@ void PhysicsWorld::Impl::SyncAll() {
     const Watch& watch = watches[i];
     if (!watch.transform) continue;
     const Transform& placement = *watch.transform;
-    if (!watch.resync && placement.position() == watch.position && placement.rotation() == watch.rotation &&
+    // Unchanged since the last sync, when every watch was brought up to date: only a new layer
+    // (which stamps no transform) can be news.
+    if (!watch.resync && !placement.MovedSince(syncedVersion)) {
+      if (watch.object->layer() == watch.layer) continue;
+    } else if (!watch.resync && placement.position() == watch.position && placement.rotation() == watch.rotation &&
         placement.lossyScale() == watch.scale && watch.object->layer() == watch.layer)
       continue;
     SyncCollider(static_cast<int>(i));
