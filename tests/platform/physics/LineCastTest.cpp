@@ -175,6 +175,43 @@ TEST_F(LineCastTest, FollowsObjectsMovedSwitchedOffAndDestroyed) {
 // Walkers on a layer that no query asks about keep their leaves where they were until one does:
 // then they must be found where they are, and not where they were, also after one was switched
 // off (its slot reused on another layer) and one changed layers while it lagged behind.
+// A sync passes over colliders whose transforms did not change since the last one, while walkers
+// keep it busy: a still wall must still follow a move or turn two levels up, and its own layer.
+TEST_F(LineCastTest, AStillColliderFollowsItsAncestorsAndItsLayerWhileOthersWalk) {
+  SceneObject& top = scene.CreateObject("Top");
+  SceneObject& middle = scene.CreateObject("Middle");
+  middle.transform().SetParent(&top.transform());
+  BoxCollider& wall = Box("Wall", {0, 0, 5}, {2, 2, 1});
+  wall.transform().SetParent(&middle.transform());
+  CapsuleCollider& walker = Capsule("Walker", {10, 0.9f, -10}, 0.4f, 1.8f);
+  float walked = -10;
+  auto walk = [&] { walker.transform().SetPosition({10, 0.9f, walked += 0.1f}); };
+  RaycastHit hit;
+  walk();
+  ASSERT_TRUE(world.LineCast({0, 0, 0}, {0, 0, 20}, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
+
+  walk();
+  top.transform().SetPosition({0, 0, 3});
+  ASSERT_TRUE(world.LineCast({0, 0, 0}, {0, 0, 20}, hit)) << "the grandparent moved";
+  EXPECT_NEAR(hit.distance, 7.5f, 1e-5f);
+  walk();
+  ASSERT_TRUE(world.LineCast({0, 0, 0}, {0, 0, 20}, hit)) << "nothing of the wall's changed";
+  EXPECT_NEAR(hit.distance, 7.5f, 1e-5f);
+
+  // A quarter turn about y carries the wall from (0, 0, 8) to (5, 0, 3), its long side along z.
+  walk();
+  top.transform().SetRotation(Quaternion::Euler(0, 90, 0));
+  EXPECT_FALSE(world.LineCast({0, 0, 0}, {0, 0, 20})) << "the grandparent turned";
+  ASSERT_TRUE(world.LineCast({0, 0, 3}, {20, 0, 3}, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
+
+  walk();
+  wall.sceneObject().SetLayer(11);
+  EXPECT_FALSE(world.LineCast({0, 0, 3}, {20, 0, 3}, 1 << 0)) << "its layer changed";
+  EXPECT_TRUE(world.LineCast({0, 0, 3}, {20, 0, 3}, 1 << 11));
+}
+
 TEST_F(LineCastTest, WalkersOnALayerNobodyAsksAboutAreFoundWhereTheyAreOnceAskedAbout) {
   constexpr int kWalls = 1, kWalkers = 5, kOther = 6;
   Box("Wall", {0, 1, 30}, {60, 2, 1}, 0, kWalls);
