@@ -107,15 +107,16 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::MakeBulletShape(const Coll
   return std::make_unique<btSphereShape>(kMinBulletExtent);
 }
 
-btTransform PhysicsWorld::Impl::StaticPlacement(const ColliderSlot& slot) const {
-  return ToBullet(slot.shape.center, slot.rotation);
+btTransform PhysicsWorld::Impl::StaticPlacement(int index) {
+  EnsureShape(index);
+  return ToBullet(colliders[index].shape.center, watches[static_cast<std::size_t>(index)].rotation);
 }
 
 void PhysicsWorld::Impl::MakeStatic(int index) {
   ColliderSlot& slot = colliders[index];
   slot.object = std::make_unique<btCollisionObject>();
   slot.object->setCollisionShape(slot.bulletShape.get());
-  slot.object->setWorldTransform(StaticPlacement(slot));
+  slot.object->setWorldTransform(StaticPlacement(index));
   slot.object->setCollisionFlags(slot.object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
   slot.object->setUserIndex(index);
   slot.object->setUserIndex2(kStaticObject);
@@ -140,17 +141,18 @@ void PhysicsWorld::Impl::MoveStatic(int index) {
     anyStale = true;
     return;
   }
-  slot.object->setWorldTransform(StaticPlacement(slot));
+  slot.object->setWorldTransform(StaticPlacement(index));
   dynamics.updateSingleAabb(slot.object.get());
 }
 
 void PhysicsWorld::Impl::CatchUpStatics() {
   if (!anyStale) return;
   anyStale = false;
-  for (ColliderSlot& slot : colliders) {
+  for (int index = 0; index < static_cast<int>(colliders.size()); ++index) {
+    ColliderSlot& slot = colliders[index];
     if (!slot.bulletStale || !slot.object) continue;
     slot.bulletStale = false;
-    slot.object->setWorldTransform(StaticPlacement(slot));
+    slot.object->setWorldTransform(StaticPlacement(index));
     dynamics.updateSingleAabb(slot.object.get());
   }
 }

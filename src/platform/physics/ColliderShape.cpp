@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace Platform {
@@ -26,12 +27,33 @@ struct Axes {
 };
 
 Axes AxesOf(const Quaternion& q) {
+  // Most walls are not turned: the identity, bit for bit, gives exactly these axes below.
+  static_assert(sizeof(Quaternion) == 4 * sizeof(float));
+  static constexpr float kIdentity[4] = {0, 0, 0, 1};
+  if (std::memcmp(&q, kIdentity, sizeof kIdentity) == 0) return {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+  // A query's own box is tested against each of its candidates in turn, turned ones among them:
+  // the axes of the last two rotations are kept, so that the query's stay while the candidates'
+  // come and go (the physics world is single-threaded; each thread keeps its own all the same).
+  struct Kept {
+    Quaternion rotation;
+    Axes axes;
+  };
+  thread_local Kept kept[2] = {{{0, 0, 0, 1}, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}}, {{0, 0, 0, 1}, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}}};
+  thread_local int newest = 0;
+  for (int i : {newest, 1 - newest})
+    if (std::memcmp(&q, &kept[i].rotation, sizeof q) == 0) {
+      newest = i;
+      return kept[i].axes;
+    }
   double x = q.x, y = q.y, z = q.z, w = q.w;
   double n = std::sqrt(x * x + y * y + z * z + w * w);
   if (n > 0) x /= n, y /= n, z /= n, w /= n;
-  return {{{1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y)},
-           {2 * (x * y - w * z), 1 - 2 * (x * x + z * z), 2 * (y * z + w * x)},
-           {2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y)}}};
+  newest = 1 - newest;
+  kept[newest].rotation = q;
+  kept[newest].axes = {{{1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y)},
+                        {2 * (x * y - w * z), 1 - 2 * (x * x + z * z), 2 * (y * z + w * x)},
+                        {2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y)}}};
+  return kept[newest].axes;
 }
 
 struct Obb {

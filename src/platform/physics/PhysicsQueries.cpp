@@ -22,6 +22,17 @@ constexpr float kLeafPadding = 1e-3f;
 
 void PhysicsWorld::Impl::RemoveLeaf(ColliderSlot& slot) {
   if (!slot.leaf) return;
+  if (slot.leafPending) {
+    // Off its layer's list too, so a list of a layer nobody asks about never grows with comings and goings.
+    std::vector<int>& pending = pendingLeaves[slot.treeLayer];
+    const int index = static_cast<int>(&slot - colliders.data());
+    auto at = std::find(pending.begin(), pending.end(), index);
+    if (at != pending.end()) {
+      *at = pending.back();
+      pending.pop_back();
+    }
+    slot.leafPending = false;
+  }
   if (!slot.leafMoving) grids[slot.treeLayer].stale = true;
   trees.Of(slot.treeLayer, slot.leafMoving).remove(slot.leaf);
   trees.Changed(slot.treeLayer, slot.leafMoving);
@@ -30,7 +41,28 @@ void PhysicsWorld::Impl::RemoveLeaf(ColliderSlot& slot) {
   slot.treeLayer = -1;
 }
 
+void PhysicsWorld::Impl::DeferLeaf(int index) {
+  ColliderSlot& slot = colliders[index];
+  if (slot.leafPending) return;
+  slot.leafPending = true;
+  pendingLeaves[slot.treeLayer].push_back(index);
+  pendingLayers |= 1u << slot.treeLayer;
+}
+
+void PhysicsWorld::Impl::CatchUpLeavesNow(uint32_t layers) {
+  pendingLayers &= ~layers;
+  for (; layers; layers &= layers - 1) {
+    std::vector<int>& pending = pendingLeaves[__builtin_ctz(layers)];
+    for (int index : pending) {
+      colliders[index].leafPending = false;
+      UpdateLeaf(index);
+    }
+    pending.clear();
+  }
+}
+
 void PhysicsWorld::Impl::UpdateLeaf(int index) {
+  EnsureShape(index);
   ColliderSlot& slot = colliders[index];
   Vector3 min, max;
   slot.shape.Bounds(min, max);
@@ -73,8 +105,8 @@ void PhysicsWorld::Impl::BuildGrid(int layer) {
       minX = std::min(minX, lo.x()), minZ = std::min(minZ, lo.z());
       maxX = std::max(maxX, hi.x()), maxZ = std::max(maxZ, hi.z());
     }
-    grid.entries.push_back({slot.shape, slot.serial, index});
-    grid.boxes.push_back({{lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}});
+    grid.entries.push_back({slot.shape, slot.serial, slot.collider});
+    grid.boxes.push_back({{lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}, 0});
   }
   const int count = static_cast<int>(grid.entries.size());
   if (count < StillGrid::kMinLeaves) {
@@ -114,10 +146,12 @@ void PhysicsWorld::Impl::BuildGrid(int layer) {
       for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x) {
           const std::size_t cell = static_cast<std::size_t>(z * grid.columns + x);
-          if (pass == 0)
+          if (pass == 0) {
             ++grid.cellStart[cell + 1];
-          else
-            grid.items[static_cast<std::size_t>(grid.cellStart[cell]++)] = {grid.boxes[static_cast<std::size_t>(entry)], entry};
+          } else {
+            const StillGrid::Box& box = grid.boxes[static_cast<std::size_t>(entry)];
+            grid.items[static_cast<std::size_t>(grid.cellStart[cell]++)] = {box.min[0], box.min[2], box.max[0], box.max[2], entry};
+          }
         }
     }
     if (pass == 0) {
@@ -129,13 +163,13 @@ void PhysicsWorld::Impl::BuildGrid(int layer) {
       grid.cellStart[0] = 0;
     }
   }
-  grid.marks.assign(grid.entries.size(), 0);
   grid.built = true;
 }
 
 uint32_t PhysicsWorld::Impl::NextCast() {
   if (++castSerial == 0) {
-    for (StillGrid& grid : grids) std::fill(grid.marks.begin(), grid.marks.end(), 0);
+    for (StillGrid& grid : grids)
+      for (StillGrid::Box& box : grid.boxes) box.mark = 0;
     castSerial = 1;
   }
   return castSerial;
@@ -149,12 +183,15 @@ bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, int layerM
 bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, RaycastHit& hit, int layerMask) {
   Impl& impl = *_impl;
   impl.EnsureSynced();
+  impl.CatchUpLeaves(layerMask);
   const Vector3 delta = end - start;
   if (delta == Vector3::Zero()) return false;
   float inverse[3];
   for (int i = 0; i < 3; ++i) inverse[i] = delta[i] != 0 ? 1.0f / delta[i] : 0.0f;
   float best = 1;
-  int bestSlot = -1;
+  // The hit's collider is kept as found: looking its slot up again at the end would be one more
+  // read of memory a large level no longer holds near.
+  Collider* bestCollider = nullptr;
   uint64_t bestSerial = 0;
   Vector3 bestNormal;
   // Whether the segment, clipped to the nearest hit so far, meets the box.
@@ -174,15 +211,33 @@ bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, RaycastHit
     }
     return true;
   };
-  auto test = [&](int index, const ColliderShape& shape, uint64_t serial) {
+  // The same on the ground plane alone (x and z), for a cell's items.
+  auto meetsPlan = [&](const float* min, const float* max) {
+    float enter = 0, exit = best;
+    for (int a = 0; a < 2; ++a) {
+      const int i = a * 2;
+      const float origin = start[i];
+      if (delta[i] == 0) {
+        if (origin < min[a] || origin > max[a]) return false;
+        continue;
+      }
+      float t1 = (min[a] - origin) * inverse[i], t2 = (max[a] - origin) * inverse[i];
+      if (t1 > t2) std::swap(t1, t2);
+      enter = std::max(enter, t1);
+      exit = std::min(exit, t2);
+      if (enter > exit) return false;
+    }
+    return true;
+  };
+  auto test = [&](Collider* collider, const ColliderShape& shape, uint64_t serial) {
     float fraction;
     Vector3 normal;
     if (!shape.IntersectSegment(start, delta, fraction, normal)) return;
     // Equal distances go to the collider that entered the world first, so results never depend on
     // the trees' or the grid's layout.
-    if (fraction < best || (fraction == best && (bestSlot < 0 || serial < bestSerial))) {
+    if (fraction < best || (fraction == best && (!bestCollider || serial < bestSerial))) {
       best = fraction;
-      bestSlot = index;
+      bestCollider = collider;
       bestSerial = serial;
       bestNormal = normal;
     }
@@ -194,13 +249,14 @@ bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, RaycastHit
     if (grid.stale) impl.BuildGrid(layer);
     if (grid.built) {
       const uint32_t cast = impl.NextCast();
-      auto once = [&](const Impl::StillGrid::Box& box, int at) {
-        if (!meets(box.min, box.max) || grid.marks[static_cast<std::size_t>(at)] == cast) return;
-        grid.marks[static_cast<std::size_t>(at)] = cast;
+      auto once = [&](int at) {
+        Impl::StillGrid::Box& box = grid.boxes[static_cast<std::size_t>(at)];
+        if (box.mark == cast || !meets(box.min, box.max)) return;
+        box.mark = cast;
         const Impl::StillGrid::Entry& entry = grid.entries[static_cast<std::size_t>(at)];
-        test(entry.slot, entry.shape, entry.serial);
+        test(entry.collider, entry.shape, entry.serial);
       };
-      for (int at : grid.large) once(grid.boxes[static_cast<std::size_t>(at)], at);
+      for (int at : grid.large) once(at);
       // The part of the segment over the grid, in x and z.
       float enter = 0, exit = best;
       const float lo[2] = {grid.minX, grid.minZ};
@@ -238,7 +294,8 @@ bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, RaycastHit
           const std::size_t cell = static_cast<std::size_t>(row * grid.columns + column);
           for (int at = grid.cellStart[cell]; at < grid.cellStart[cell + 1]; ++at) {
             const Impl::StillGrid::Item& item = grid.items[static_cast<std::size_t>(at)];
-            once(item.box, item.entry);
+            const float plan[2][2] = {{item.minX, item.minZ}, {item.maxX, item.maxZ}};
+            if (meetsPlan(plan[0], plan[1])) once(item.entry);
           }
           // A hit nearer than the next cell's edge leaves nothing beyond it to find.
           const float next = std::min(toX, toZ);
@@ -271,12 +328,12 @@ bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, RaycastHit
         }
         // The tree is its layer's, so the mask is already answered for every leaf.
         const Impl::ColliderSlot& slot = impl.colliders[node->dataAsInt];
-        test(node->dataAsInt, slot.shape, slot.serial);
+        test(slot.collider, slot.shape, slot.serial);
       }
     }
   }
-  if (bestSlot < 0) return false;
-  hit.collider = impl.colliders[bestSlot].collider;
+  if (!bestCollider) return false;
+  hit.collider = bestCollider;
   hit.point = start + delta * best;
   hit.normal = bestNormal;
   hit.distance = best * delta.Magnitude();
@@ -287,6 +344,7 @@ bool PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
                               int layerMask) {
   Impl& impl = *_impl;
   impl.EnsureSynced();
+  impl.CatchUpLeaves(layerMask);
   const ColliderShape box = ColliderShape::Box(center, orientation, halfExtents);
   Vector3 min, max;
   box.Bounds(min, max);
@@ -300,11 +358,11 @@ bool PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
     if (grid.stale) impl.BuildGrid(layer);
     if (!grid.built) continue;
     const uint32_t query = impl.NextCast();
-    auto overlaps = [&](const Impl::StillGrid::Box& near, int at) {
+    auto overlaps = [&](Impl::StillGrid::Box& near, int at) {
       if (near.min[0] > max.x || near.max[0] < min.x || near.min[1] > max.y || near.max[1] < min.y ||
-          near.min[2] > max.z || near.max[2] < min.z || grid.marks[static_cast<std::size_t>(at)] == query)
+          near.min[2] > max.z || near.max[2] < min.z || near.mark == query)
         return false;
-      grid.marks[static_cast<std::size_t>(at)] = query;
+      near.mark = query;
       return box.Overlaps(grid.entries[static_cast<std::size_t>(at)].shape);
     };
     for (int at : grid.large)
@@ -317,9 +375,12 @@ bool PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
     for (int z = z0; z <= z1; ++z)
       for (int x = x0; x <= x1; ++x) {
         const std::size_t cell = static_cast<std::size_t>(z * grid.columns + x);
-        for (int at = grid.cellStart[cell]; at < grid.cellStart[cell + 1]; ++at)
-          if (overlaps(grid.items[static_cast<std::size_t>(at)].box, grid.items[static_cast<std::size_t>(at)].entry))
+        for (int at = grid.cellStart[cell]; at < grid.cellStart[cell + 1]; ++at) {
+          const Impl::StillGrid::Item& item = grid.items[static_cast<std::size_t>(at)];
+          if (item.minX <= max.x && item.maxX >= min.x && item.minZ <= max.z && item.maxZ >= min.z &&
+              overlaps(grid.boxes[static_cast<std::size_t>(item.entry)], item.entry))
             return true;
+        }
       }
     treeMask &= ~(1 << layer);
     const btDbvt& moving = impl.trees.trees[layer][1];

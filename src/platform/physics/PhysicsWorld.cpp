@@ -49,13 +49,17 @@ bool BeingDestroyed(const SceneObject& object) {
 
 void PhysicsWorld::Impl::SyncCollider(int index) {
   ColliderSlot& slot = colliders[index];
-  const Transform& placement = slot.collider->transform();
+  Watch& watch = watches[static_cast<std::size_t>(index)];
+  const Transform& placement = *watch.transform;
   Vector3 position = placement.position();
   Quaternion rotation = placement.rotation();
   Vector3 scale = placement.lossyScale();
-  bool moved = !slot.placed || !(position == slot.position) || !(rotation == slot.rotation);
-  bool reshaped = !slot.placed || slot.shapeDirty || !(scale == slot.scale);
-  bool relayered = slot.collider->sceneObject().layer() != slot.treeLayer;
+  const int layer = watch.object->layer();
+  watch.layer = layer;
+  watch.resync = false;
+  bool moved = !slot.placed || !(position == watch.position) || !(rotation == watch.rotation);
+  bool reshaped = !slot.placed || slot.shapeDirty || !(scale == watch.scale);
+  bool relayered = layer != slot.treeLayer;
   if (!moved && !reshaped) {
     if (relayered) UpdateLeaf(index);
     return;
@@ -63,16 +67,25 @@ void PhysicsWorld::Impl::SyncCollider(int index) {
   // Moved after it was first placed: it is one of the colliders that walk about.
   if (slot.placed && moved) slot.moving = true;
   slot.placed = true;
-  slot.position = position;
-  slot.rotation = rotation;
-  slot.scale = scale;
+  watch.position = position;
+  watch.rotation = rotation;
+  watch.scale = scale;
   if (reshaped) {
     slot.local = slot.collider->ScaledShape(scale);
     slot.shapeDirty = false;
   }
-  slot.shape = Collider::Place(slot.local, position, rotation);
-  UpdateLeaf(index);
-  if (slot.collider->isTrigger()) return;
+  // A walker that stays in its layer's moving tree: its solid and its leaf follow when its layer is
+  // asked about. Not a volume, which reads its own solid at every step, nor a reshaped collider,
+  // whose Bullet side is made again from it now.
+  if (!reshaped && !slot.trigger && slot.leaf && slot.leafMoving && slot.moving && !relayered) {
+    slot.shapePending = true;
+    DeferLeaf(index);
+  } else {
+    slot.shapePending = false;
+    slot.shape = Collider::Place(slot.local, position, rotation);
+    UpdateLeaf(index);
+  }
+  if (slot.trigger) return;
   // A collider still being added has no Bullet side yet; AddCollider gives it one.
   if (reshaped && slot.body >= 0) {
     int body = slot.body;
@@ -102,6 +115,12 @@ void PhysicsWorld::Impl::AddCollider(Collider& collider) {
   slot = ColliderSlot{};
   slot.collider = &collider;
   slot.serial = nextSerial++;
+  slot.trigger = collider.isTrigger();
+  if (watches.size() < colliders.size()) watches.resize(colliders.size());
+  Watch& watch = watches[static_cast<std::size_t>(index)];
+  watch = Watch{};
+  watch.transform = &collider.transform();
+  watch.object = &collider.sceneObject();
   collider._slot = index;
   ++colliderCount;
   SyncCollider(index);
@@ -140,6 +159,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& collider, bool notify) {
   LeaveVolumes(index, holders, contents);
   slot.collider = nullptr;
   slot.serial = 0;
+  watches[static_cast<std::size_t>(index)] = Watch{};
   collider._world = nullptr;
   collider._slot = -1;
   freeColliders.push_back(index);
@@ -158,8 +178,20 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& collider, bool notify) {
 void PhysicsWorld::Impl::SyncAll() {
   for (BodySlot& slot : bodies)
     if (slot.rigidBody && slot.body) SyncBody(slot);
-  for (int i = 0; i < static_cast<int>(colliders.size()); ++i)
-    if (colliders[i].collider) SyncCollider(i);
+  // Most colliders stand still: each is looked at through its watch and its transform alone.
+  for (std::size_t i = 0; i < watches.size(); ++i) {
+    const Watch& watch = watches[i];
+    if (!watch.transform) continue;
+    const Transform& placement = *watch.transform;
+    // Unchanged since the last sync, when every watch was brought up to date: only a new layer
+    // (which stamps no transform) can be news.
+    if (!watch.resync && !placement.MovedSince(syncedVersion)) {
+      if (watch.object->layer() == watch.layer) continue;
+    } else if (!watch.resync && placement.position() == watch.position && placement.rotation() == watch.rotation &&
+        placement.lossyScale() == watch.scale && watch.object->layer() == watch.layer)
+      continue;
+    SyncCollider(static_cast<int>(i));
+  }
   trees.Balance();
   syncedVersion = Transform::placementVersion();
   dirty = false;
@@ -249,6 +281,7 @@ void PhysicsWorld::Remove(Collider& collider, bool notify) {
 void PhysicsWorld::ShapeChanged(Collider& collider) {
   if (collider._world != this) return;
   _impl->colliders[collider._slot].shapeDirty = true;
+  _impl->watches[static_cast<std::size_t>(collider._slot)].resync = true;
   _impl->dirty = true;
 }
 

@@ -48,29 +48,33 @@ inline bool BySerial(const SlotRef& a, const SlotRef& b) { return a.serial < b.s
 struct PhysicsWorld::Impl {
   using SlotRef = Detail::SlotRef;
 
+  // What a sync of a walking collider reads and writes comes first, in as few cache lines as it
+  // fits; its placement as last read is in its Watch.
   struct ColliderSlot {
     Collider* collider = nullptr;
-    uint64_t serial = 0;
     // Its leaf in the tree of its layer, still or moving (see Trees).
     btDbvtNode* leaf = nullptr;
+    uint64_t serial = 0;
     int treeLayer = -1;
+    int body = -1;
     bool leafMoving = false;
     // Moved since it was first placed (it then stays in its layer's moving tree).
     bool moving = false;
-    Collider::LocalShape local;
-    ColliderShape shape;
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 scale;
+    // A walker's leaf, and its solid with it, lag behind its object until a query asks for its
+    // layer (see DeferLeaf); the solid is worked out from its Watch when it is read.
+    bool leafPending = false;
+    bool shapePending = false;
     bool placed = false;
     bool shapeDirty = true;
-    // Non-trigger colliders only: the solid Bullet's dynamics collide with.
-    std::unique_ptr<btCollisionShape> bulletShape;
-    // Static colliders: their object in the dynamics world.
-    std::unique_ptr<btCollisionObject> object;
+    bool trigger = false;  // the collider's isTrigger, which it keeps while in the world
     // The object was moved while no body could meet it; Bullet hears of it before its next step.
     bool bulletStale = false;
-    int body = -1;
+    ColliderShape shape;
+    Collider::LocalShape local;
+    // Static colliders: their object in the dynamics world.
+    std::unique_ptr<btCollisionObject> object;
+    // Non-trigger colliders only: the solid Bullet's dynamics collide with.
+    std::unique_ptr<btCollisionShape> bulletShape;
     // Triggers: the colliders inside, by serial.
     std::vector<SlotRef> inside;
   };
@@ -131,9 +135,10 @@ struct PhysicsWorld::Impl {
       for (int layer = 0; layer < kLayers; ++layer) {
         if (stillChanges[layer] < 16 || stillChanges[layer] * 8 < leaves[layer]) continue;
         stillChanges[layer] = 0;
-        // Bottom-up pairs the nearest boxes first: the tighter tree for rays, and quick enough at a
-        // level's size; past that, top-down.
-        if (leaves[layer] <= 2048)
+        // Bottom-up pairs the nearest boxes first: the tighter tree, but its cost grows with the cube
+        // of the leaves (a second for 900 walls). Past a few hundred the layer is answered from its
+        // grid (see StillGrid) and its tree serves only trigger volumes: top-down, which is quick.
+        if (leaves[layer] <= 256)
           trees[layer][0].optimizeBottomUp();
         else
           trees[layer][0].optimizeTopDown();
@@ -157,19 +162,20 @@ struct PhysicsWorld::Impl {
     // slots spread over the heap.
     struct Box {
       float min[3], max[3];
+      uint32_t mark;  // the query that last tested the entry (one in several cells), read with its box
     };
     struct Entry {
       ColliderShape shape;
       uint64_t serial;
-      int slot;
+      Collider* collider;
     };
     std::vector<Box> boxes;
     std::vector<Entry> entries;
-    std::vector<uint32_t> marks;  // the query that last tested each entry (one in several cells)
     std::vector<int> cellStart;   // cell c holds items[cellStart[c], cellStart[c + 1])
-    // A cell's entries with their boxes, so that scanning a cell reads one run of memory.
+    // A cell's entries with their boxes' ground plan (x and z), so that scanning a cell reads one
+    // short run of memory: the heights are read from `boxes` for what the plan lets through.
     struct Item {
-      Box box;
+      float minX, minZ, maxX, maxZ;
       int entry;
     };
     std::vector<Item> items;  // by cell
@@ -188,9 +194,25 @@ struct PhysicsWorld::Impl {
   btDiscreteDynamicsWorld dynamics;
   Trees trees;
   StillGrid grids[Trees::kLayers];
-  uint32_t castSerial = 0;  // numbers the grids' queries (see StillGrid::marks)
+  uint32_t castSerial = 0;  // numbers the grids' queries (see StillGrid::Box::mark)
 
   std::vector<ColliderSlot> colliders;
+  // What a sync compares for each collider slot, in one small run of memory: the slots are large,
+  // and a still collider, most of a level, should cost a sync no more than this and its transform.
+  struct Watch {
+    const Transform* transform = nullptr;  // none: a free slot
+    const SceneObject* object = nullptr;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    int layer = -1;
+    bool resync = true;  // placed for the first time, or its shape changed
+  };
+  std::vector<Watch> watches;  // by slot
+  // Moving leaves whose boxes lag behind, by layer: a layer nobody asks about (the guards' own, in
+  // a vision pass that looks for walls and the player) never spends a tree update on its walkers.
+  std::vector<int> pendingLeaves[Trees::kLayers];
+  uint32_t pendingLayers = 0;
   std::vector<int> freeColliders;
   std::vector<int> triggers;
   std::vector<BodySlot> bodies;
@@ -228,7 +250,7 @@ struct PhysicsWorld::Impl {
   int LayerOf(const btCollisionObject& object) const;
   bool Excludes(const btCollisionObject& body, const btCollisionObject& other) const;
   std::unique_ptr<btCollisionShape> MakeBulletShape(const Collider::LocalShape& local);
-  btTransform StaticPlacement(const ColliderSlot& slot) const;
+  btTransform StaticPlacement(int index);
   void MakeStatic(int index);
   void DropStatic(ColliderSlot& slot);
   // A static collider moved: Bullet's broadphase follows at once when a body could meet it, else
@@ -253,6 +275,20 @@ struct PhysicsWorld::Impl {
   // Trees and queries (PhysicsQueries.cpp).
   void UpdateLeaf(int index);
   void RemoveLeaf(ColliderSlot& slot);
+  void DeferLeaf(int index);
+  // A lagging walker's solid, placed where its watch last saw its object.
+  void EnsureShape(int index) {
+    ColliderSlot& slot = colliders[index];
+    if (!slot.shapePending) return;
+    const Watch& watch = watches[static_cast<std::size_t>(index)];
+    slot.shape = Collider::Place(slot.local, watch.position, watch.rotation);
+    slot.shapePending = false;
+  }
+  // Before a query of `layerMask`: the moving leaves of its layers where their colliders are.
+  void CatchUpLeaves(int layerMask) {
+    if (pendingLayers & static_cast<uint32_t>(layerMask)) CatchUpLeavesNow(pendingLayers & static_cast<uint32_t>(layerMask));
+  }
+  void CatchUpLeavesNow(uint32_t layers);
   void BuildGrid(int layer);
   uint32_t NextCast();
   template <class Visit>
@@ -267,6 +303,7 @@ struct PhysicsWorld::Impl {
 // Every leaf of the trees of `layerMask` whose box meets [min, max], until `visit(slot)` says stop.
 template <class Visit>
 void PhysicsWorld::Impl::QueryBox(const Vector3& min, const Vector3& max, int layerMask, Visit&& visit) {
+  CatchUpLeaves(layerMask);
   const btDbvtVolume volume = btDbvtVolume::FromMM(btVector3(min.x, min.y, min.z), btVector3(max.x, max.y, max.z));
   for (uint32_t layers = trees.used & static_cast<uint32_t>(layerMask); layers; layers &= layers - 1) {
     const int layer = __builtin_ctz(layers);

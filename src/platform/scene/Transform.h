@@ -85,6 +85,9 @@ class Transform final : public Component {
   // Counts changes of any transform's placement or parent, so that physics can tell whether its
   // colliders must catch up with their objects before a query without visiting every one.
   static uint64_t placementVersion() { return sPlacementVersion; }
+  // Whether this transform's world placement may differ from what it was at count `kept` (it or
+  // an ancestor changed since): a watcher tells a still object without reading its placement.
+  bool MovedSince(uint64_t kept) const { return !StillHolds(kept); }
   // The same for the transforms someone watches (the UI's): the UI lays out again when one of its
   // own moves, not whenever a guard takes a step.
   void Watch() const { _watched = true; }

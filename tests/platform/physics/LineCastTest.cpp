@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/physics/Physics.h"
@@ -169,6 +170,98 @@ TEST_F(LineCastTest, FollowsObjectsMovedSwitchedOffAndDestroyed) {
   runner.Step();
   EXPECT_FALSE(world.LineCast({0, 0, 0}, {0, 0, 20}));
   EXPECT_EQ(world.colliderCount(), 0);
+}
+
+// Walkers on a layer that no query asks about keep their leaves where they were until one does:
+// then they must be found where they are, and not where they were, also after one was switched
+// off (its slot reused on another layer) and one changed layers while it lagged behind.
+// A sync passes over colliders whose transforms did not change since the last one, while walkers
+// keep it busy: a still wall must still follow a move or turn two levels up, and its own layer.
+TEST_F(LineCastTest, AStillColliderFollowsItsAncestorsAndItsLayerWhileOthersWalk) {
+  SceneObject& top = scene.CreateObject("Top");
+  SceneObject& middle = scene.CreateObject("Middle");
+  middle.transform().SetParent(&top.transform());
+  BoxCollider& wall = Box("Wall", {0, 0, 5}, {2, 2, 1});
+  wall.transform().SetParent(&middle.transform());
+  CapsuleCollider& walker = Capsule("Walker", {10, 0.9f, -10}, 0.4f, 1.8f);
+  float walked = -10;
+  auto walk = [&] { walker.transform().SetPosition({10, 0.9f, walked += 0.1f}); };
+  RaycastHit hit;
+  walk();
+  ASSERT_TRUE(world.LineCast({0, 0, 0}, {0, 0, 20}, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
+
+  walk();
+  top.transform().SetPosition({0, 0, 3});
+  ASSERT_TRUE(world.LineCast({0, 0, 0}, {0, 0, 20}, hit)) << "the grandparent moved";
+  EXPECT_NEAR(hit.distance, 7.5f, 1e-5f);
+  walk();
+  ASSERT_TRUE(world.LineCast({0, 0, 0}, {0, 0, 20}, hit)) << "nothing of the wall's changed";
+  EXPECT_NEAR(hit.distance, 7.5f, 1e-5f);
+
+  // A quarter turn about y carries the wall from (0, 0, 8) to (5, 0, 3), its long side along z.
+  walk();
+  top.transform().SetRotation(Quaternion::Euler(0, 90, 0));
+  EXPECT_FALSE(world.LineCast({0, 0, 0}, {0, 0, 20})) << "the grandparent turned";
+  ASSERT_TRUE(world.LineCast({0, 0, 3}, {20, 0, 3}, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
+
+  walk();
+  wall.sceneObject().SetLayer(11);
+  EXPECT_FALSE(world.LineCast({0, 0, 3}, {20, 0, 3}, 1 << 0)) << "its layer changed";
+  EXPECT_TRUE(world.LineCast({0, 0, 3}, {20, 0, 3}, 1 << 11));
+}
+
+TEST_F(LineCastTest, WalkersOnALayerNobodyAsksAboutAreFoundWhereTheyAreOnceAskedAbout) {
+  constexpr int kWalls = 1, kWalkers = 5, kOther = 6;
+  Box("Wall", {0, 1, 30}, {60, 2, 1}, 0, kWalls);
+  std::vector<CapsuleCollider*> walkers;
+  for (int i = 0; i < 3; ++i) walkers.push_back(&Capsule("Walker", {static_cast<float>(i) * 4, 0.9f, 0}, 0.4f, 1.8f, 0, kWalkers));
+  auto at = [](int walker, int frame) { return Vector3(static_cast<float>(walker) * 4, 0.9f, 0.25f * static_cast<float>(frame)); };
+  int frame = 0;
+  auto walk = [&](int frames) {
+    for (int end = frame + frames; frame < end;) {
+      ++frame;
+      for (int i = 0; i < static_cast<int>(walkers.size()); ++i)
+        if (walkers[i]) walkers[i]->transform().SetPosition(at(i, frame));
+      runner.Step();
+      ASSERT_TRUE(world.LineCast({-5, 0.9f, 0}, {-5, 0.9f, 40}, 1 << kWalls));  // only the walls are asked about
+    }
+  };
+  // Where a walker is seen on a line across the walkers' path at height 0.9, or "nothing".
+  auto across = [&](int mask, float z) {
+    RaycastHit hit;
+    world.LineCast({-3, 0.9f, z}, {20, 0.9f, z}, hit, mask);
+    return hit.collider ? hit.collider->sceneObject().name() + "@" + std::to_string(static_cast<int>(std::lround(hit.point.x * 10)))
+                        : std::string("nothing");
+  };
+  walk(40);  // each 10 m from where it started
+  EXPECT_EQ(across(1 << kWalkers, 0), "nothing") << "a walker's old place";
+  EXPECT_EQ(across(1 << kWalkers, 10), "Walker@-4");
+  EXPECT_TRUE(world.OverlapBox(at(2, 40), {0.1f, 0.1f, 0.1f}, Quaternion::Identity(), 1 << kWalkers));
+  EXPECT_FALSE(world.OverlapBox(at(2, 0), {0.1f, 0.1f, 0.1f}, Quaternion::Identity(), 1 << kWalkers));
+
+  walk(4);  // at z = 11
+  // The first walker leaves the world while it lags; a newcomer on another layer takes its slot and walks too.
+  walkers[0]->SetEnabled(false);
+  CapsuleCollider& newcomer = Capsule("Newcomer", {0, 0.9f, 20}, 0.4f, 1.8f, 0, kOther);
+  walkers[0] = &newcomer;
+  // The second changes layers while it lags.
+  walkers[1]->sceneObject().SetLayer(kOther);
+  walk(4);  // at z = 12
+  EXPECT_EQ(across(1 << kWalkers, 12), "Walker@76") << "only the third is left on the walkers' layer";
+  EXPECT_EQ(across(1 << kOther, 12), "Newcomer@-4");
+  EXPECT_EQ(across(1 << kOther, 11), "nothing");
+  walkers[2]->sceneObject().SetLayer(kOther);
+  EXPECT_EQ(across(1 << kWalkers, 12), "nothing");
+  EXPECT_EQ(across(LayerMask::kAllLayers, 12), "Newcomer@-4");
+  // One leaves the world while it lags, its slot left empty.
+  walk(1);
+  walkers[1]->SetEnabled(false);
+  walkers[1] = nullptr;
+  EXPECT_EQ(across(1 << kOther, 12.25f), "Newcomer@-4");
+  walkers[0]->SetEnabled(false);
+  EXPECT_EQ(across(1 << kOther, 12.25f), "Walker@76");
 }
 
 // A layer of many still walls is cast against (and box-tested) cell by cell on a grid; the same walls moved once

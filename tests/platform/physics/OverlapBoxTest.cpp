@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
+#include "platform/physics/ColliderShape.h"
+
 #include "PhysicsFixture.h"
 
 using namespace Platform;
@@ -7,6 +12,43 @@ using namespace Platform;
 namespace {
 
 class OverlapBoxTest : public PhysicsTesting::PhysicsFixture {};
+
+// The exact tests keep the axes of the rotations they last met: answers must not depend on the
+// order the solids are tested in, however many turned solids take turns.
+TEST(ColliderShapeTest, AnswersDoNotDependOnTheOrderTurnedSolidsAreTestedIn) {
+  std::vector<ColliderShape> boxes;
+  for (float yaw : {0.0f, 17.0f, 45.0f, 71.5f, 90.0f, 133.0f})
+    boxes.push_back(ColliderShape::Box({0, 0, 0}, Quaternion::Euler(0, yaw, 0), {2, 0.5f, 0.3f}));
+  const ColliderShape probe = ColliderShape::Box({1.2f, 0, 1.2f}, Quaternion::Euler(0, 30, 0), {0.4f, 0.4f, 0.4f});
+  struct Answer {
+    bool overlaps, hit;
+    float fraction;
+    Vector3 normal;
+  };
+  auto ask = [&](const ColliderShape& box) {
+    Answer answer{probe.Overlaps(box), false, 0, {}};
+    answer.hit = box.IntersectSegment({-3, 0, 1}, {6, 0, -1.5f}, answer.fraction, answer.normal);
+    return answer;
+  };
+  // Each alone on a thread of its own, whose kept axes start empty: worked out afresh.
+  std::vector<Answer> alone(boxes.size());
+  for (std::size_t i = 0; i < boxes.size(); ++i) std::thread([&, i] { alone[i] = ask(boxes[i]); }).join();
+  // Round and round, then backwards: every answer as it was alone, bit for bit.
+  for (int round = 0; round < 3; ++round)
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+      const std::size_t i = round == 2 ? boxes.size() - 1 - k : k;
+      const Answer again = ask(boxes[i]);
+      EXPECT_EQ(again.overlaps, alone[i].overlaps) << i;
+      ASSERT_EQ(again.hit, alone[i].hit) << i;
+      EXPECT_EQ(again.fraction, alone[i].fraction) << i;
+      EXPECT_TRUE(again.normal == alone[i].normal) << i;
+    }
+  int overlapping = 0, hits = 0;
+  for (const Answer& answer : alone) overlapping += answer.overlaps, hits += answer.hit;
+  EXPECT_GT(overlapping, 0);
+  EXPECT_LT(overlapping, static_cast<int>(boxes.size())) << "the turns must matter to the probe";
+  EXPECT_GT(hits, 0);
+}
 
 TEST_F(OverlapBoxTest, AnOrientedBoxMeetsWhatItsSolidReachesNotItsBounds) {
   Sphere("Ball", {2, 0, 0}, 0.5f);

@@ -40,6 +40,24 @@ TEST_F(RigidBodyTest, AnImpulsedBodySettlesToRestOnTheFloor) {
   EXPECT_NEAR(hit.point.y, 0.5f, 0.03f);
 }
 
+// A ledge walked about by code while no body could meet it, on a layer no query asks about, lags
+// behind in the queries' trees and in Bullet alike; a crate dropped later must still land on it
+// where it is, and one dropped where it was must fall through to the floor.
+TEST_F(RigidBodyTest, ABodyLandsOnALedgeMovedWhileNothingCouldMeetIt) {
+  constexpr int kLedges = 12;
+  Floor();
+  BoxCollider& ledge = Box("Ledge", {0, 1, 0}, {2, 0.2f, 2}, 0, kLedges);
+  for (int step = 1; step <= 30; ++step) {
+    ledge.transform().SetPosition({0.2f * static_cast<float>(step), 1, 0});
+    runner.Step();
+  }
+  RigidBody& onLedge = Crate("On ledge", {6, 2, 0});
+  RigidBody& offLedge = Crate("Off ledge", {0, 2, 0});
+  runner.StepSeconds(2);
+  EXPECT_NEAR(onLedge.transform().position().y, 1.1f + 0.25f, 0.03f) << "resting on the ledge where it went";
+  EXPECT_NEAR(offLedge.transform().position().y, 0.25f, 0.03f) << "on the floor, where the ledge no longer is";
+}
+
 TEST_F(RigidBodyTest, GravityDragKinematicAndTeleports) {
   RigidBody& floating = Crate("Floating", {0, 5, 0});
   floating.SetUseGravity(false);
