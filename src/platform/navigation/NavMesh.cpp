@@ -299,17 +299,24 @@ Json ArrayOf(const std::vector<T>& values) {
   return array;
 }
 
+// The array member `name` of `json`, or null with `error` naming its place in `file`.
+const Json* ArrayMember(const Json& json, const std::string& file, const char* name, std::string& error) {
+  if (!json.contains(name) || !json[name].is_array()) {
+    error = ContentError(file, JsonPath("", name), "expected an array");
+    return nullptr;
+  }
+  return &json[name];
+}
+
 // Reads the whole numbers of `file`'s member `name` into `out`, each within the type's range (and
 // below `limit` when one is given); false with `error` naming the place.
 template <typename T>
 bool ReadWholeNumbers(const Json& json, const std::string& file, const char* name, std::vector<T>& out,
                       std::string& error) {
   const std::string pointer = JsonPath("", name);
-  if (!json.contains(name) || !json[name].is_array()) {
-    error = ContentError(file, pointer, "expected an array");
-    return false;
-  }
-  const Json& array = json[name];
+  const Json* member = ArrayMember(json, file, name, error);
+  if (!member) return false;
+  const Json& array = *member;
   out.clear();
   out.reserve(array.size());
   for (std::size_t i = 0; i < array.size(); ++i) {
@@ -327,11 +334,9 @@ bool ReadWholeNumbers(const Json& json, const std::string& file, const char* nam
 bool ReadFloats(const Json& json, const std::string& file, const char* name, std::vector<float>& out,
                 std::string& error) {
   const std::string pointer = JsonPath("", name);
-  if (!json.contains(name) || !json[name].is_array()) {
-    error = ContentError(file, pointer, "expected an array");
-    return false;
-  }
-  const Json& array = json[name];
+  const Json* member = ArrayMember(json, file, name, error);
+  if (!member) return false;
+  const Json& array = *member;
   out.clear();
   out.reserve(array.size());
   for (std::size_t i = 0; i < array.size(); ++i) {
