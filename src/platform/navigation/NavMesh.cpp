@@ -299,54 +299,50 @@ Json ArrayOf(const std::vector<T>& values) {
   return array;
 }
 
-// The array member `name` of `json`, or null with `error` naming its place in `file`.
-const Json* ArrayMember(const Json& json, const std::string& file, const char* name, std::string& error) {
+// Reads `file`'s array member `name` into `out`, each element through `read` (which gives the
+// fault of an element it refuses, or null); false with `error` naming the place.
+template <typename T, typename Read>
+bool ReadArray(const Json& json, const std::string& file, const char* name, std::vector<T>& out,
+               std::string& error, Read read) {
+  const std::string pointer = JsonPath("", name);
   if (!json.contains(name) || !json[name].is_array()) {
-    error = ContentError(file, JsonPath("", name), "expected an array");
-    return nullptr;
+    error = ContentError(file, pointer, "expected an array");
+    return false;
   }
-  return &json[name];
+  const Json& array = json[name];
+  out.clear();
+  out.reserve(array.size());
+  for (std::size_t i = 0; i < array.size(); ++i) {
+    T value{};
+    if (const char* fault = read(array[i], value)) {
+      error = ContentError(file, JsonPath(pointer, i), fault);
+      return false;
+    }
+    out.push_back(value);
+  }
+  return true;
 }
 
-// Reads the whole numbers of `file`'s member `name` into `out`, each within the type's range (and
-// below `limit` when one is given); false with `error` naming the place.
+// Whole numbers, each within the type's range.
 template <typename T>
 bool ReadWholeNumbers(const Json& json, const std::string& file, const char* name, std::vector<T>& out,
                       std::string& error) {
-  const std::string pointer = JsonPath("", name);
-  const Json* member = ArrayMember(json, file, name, error);
-  if (!member) return false;
-  const Json& array = *member;
-  out.clear();
-  out.reserve(array.size());
-  for (std::size_t i = 0; i < array.size(); ++i) {
-    const Json& value = array[i];
-    if (!value.is_number_unsigned() || value.get<uint64_t>() > std::numeric_limits<T>::max()) {
-      error = ContentError(file, JsonPath(pointer, i),
-                           "expected a whole number from 0 to " + std::to_string(std::numeric_limits<T>::max()));
-      return false;
-    }
-    out.push_back(static_cast<T>(value.get<uint64_t>()));
-  }
-  return true;
+  static const std::string fault = "expected a whole number from 0 to " + std::to_string(std::numeric_limits<T>::max());
+  return ReadArray(json, file, name, out, error, [](const Json& value, T& read) -> const char* {
+    if (!value.is_number_unsigned() || value.get<uint64_t>() > std::numeric_limits<T>::max()) return fault.c_str();
+    read = static_cast<T>(value.get<uint64_t>());
+    return nullptr;
+  });
 }
 
+// Finite numbers.
 bool ReadFloats(const Json& json, const std::string& file, const char* name, std::vector<float>& out,
                 std::string& error) {
-  const std::string pointer = JsonPath("", name);
-  const Json* member = ArrayMember(json, file, name, error);
-  if (!member) return false;
-  const Json& array = *member;
-  out.clear();
-  out.reserve(array.size());
-  for (std::size_t i = 0; i < array.size(); ++i) {
-    if (!array[i].is_number() || !std::isfinite(array[i].get<double>())) {
-      error = ContentError(file, JsonPath(pointer, i), "expected a number");
-      return false;
-    }
-    out.push_back(static_cast<float>(array[i].get<double>()));
-  }
-  return true;
+  return ReadArray(json, file, name, out, error, [](const Json& value, float& read) -> const char* {
+    if (!value.is_number() || !std::isfinite(value.get<double>())) return "expected a number";
+    read = static_cast<float>(value.get<double>());
+    return nullptr;
+  });
 }
 
 // Whether the arrays fit together as Detour reads them: every index within what it indexes.
