@@ -41,7 +41,9 @@ void BM_LevelFrame(benchmark::State& state) {
   state.counters["quads"] = render->stats().quads + render->stats().uiQuads;
 }
 
-BENCHMARK(BM_LevelFrame)->DenseRange(1, 10)->Unit(benchmark::kMicrosecond);
+// A fixed minute of play rather than as many frames as the timer asks for: the guards' rounds cost
+// more in some stretches than others, so a run of its own length would measure different frames.
+BENCHMARK(BM_LevelFrame)->DenseRange(1, 10)->Iterations(3600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
