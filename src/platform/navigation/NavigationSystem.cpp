@@ -6,8 +6,11 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -59,12 +62,97 @@ float Distance2D(const float* a, const float* b) {
 
 }  // namespace
 
+namespace {
+
+// Everything of a standing agent that Detour's update reads or writes, bit for bit.
+struct Stance {
+  // dtLocalBoundary keeps at most 8 segments.
+  static constexpr int kMaxSegments = 8;
+  static constexpr int kWords = 2 + 13 + 10 + 7 + 4 + 6 * kMaxSegments + 1 + 2 * DT_CROWDAGENT_MAX_NEIGHBOURS;
+  std::array<uint32_t, kWords> words{};
+  int count = 0;
+
+  void Put(float value) { std::memcpy(&words[static_cast<std::size_t>(count++)], &value, sizeof value); }
+  void Put(uint32_t value) { words[static_cast<std::size_t>(count++)] = value; }
+  void Put(const float* v, int n) {
+    for (int i = 0; i < n; ++i) Put(v[i]);
+  }
+  bool operator==(const Stance& other) const {
+    return count == other.count && std::memcmp(words.data(), other.words.data(), sizeof(uint32_t) * static_cast<std::size_t>(count)) == 0;
+  }
+};
+
+bool IsZero(const float* v) { return v[0] == 0 && v[1] == 0 && v[2] == 0; }
+
+// Only an agent standing without a target, with no velocity and a one-polygon corridor, can be
+// left out of an update (see NavigationSystem::Freeze).
+bool TakeStance(const dtCrowdAgent& agent, Stance& stance) {
+  stance.count = 0;
+  if (agent.state != DT_CROWDAGENT_STATE_WALKING || agent.targetState != DT_CROWDAGENT_TARGET_NONE) return false;
+  if (!IsZero(agent.vel) || !IsZero(agent.nvel) || !IsZero(agent.dvel) || agent.corridor.getPathCount() != 1)
+    return false;
+  stance.Put(static_cast<uint32_t>(agent.state));
+  stance.Put(static_cast<uint32_t>(agent.targetState));
+  stance.Put(agent.npos, 3);
+  stance.Put(agent.vel, 3);
+  stance.Put(agent.dvel, 3);
+  stance.Put(agent.nvel, 3);
+  stance.Put(agent.desiredSpeed);
+  const dtCrowdAgentParams& p = agent.params;
+  stance.Put(p.radius);
+  stance.Put(p.height);
+  stance.Put(p.maxAcceleration);
+  stance.Put(p.maxSpeed);
+  stance.Put(p.collisionQueryRange);
+  stance.Put(p.pathOptimizationRange);
+  stance.Put(p.separationWeight);
+  stance.Put(static_cast<uint32_t>(p.updateFlags));
+  stance.Put(static_cast<uint32_t>(p.obstacleAvoidanceType));
+  stance.Put(static_cast<uint32_t>(p.queryFilterType));
+  stance.Put(static_cast<uint32_t>(agent.corridor.getFirstPoly()));
+  stance.Put(agent.corridor.getPos(), 3);
+  stance.Put(agent.corridor.getTarget(), 3);
+  stance.Put(agent.boundary.getCenter(), 3);
+  if (agent.boundary.getSegmentCount() > Stance::kMaxSegments) return false;
+  stance.Put(static_cast<uint32_t>(agent.boundary.getSegmentCount()));
+  for (int i = 0; i < agent.boundary.getSegmentCount(); ++i) stance.Put(agent.boundary.getSegment(i), 6);
+  stance.Put(static_cast<uint32_t>(agent.nneis));
+  for (int i = 0; i < agent.nneis; ++i) {
+    stance.Put(static_cast<uint32_t>(agent.neis[i].idx));
+    stance.Put(agent.neis[i].dist);
+  }
+  return true;
+}
+
+// What the navigation system knows of a crowd slot between updates.
+struct Rest {
+  // Standing (see TakeStance) when the update under way began.
+  bool standing = false;
+  // The last update Detour ran on it left it exactly as it found it.
+  bool settled = false;
+  // Left out of the update under way.
+  bool frozen = false;
+  Stance before;
+  Stance after;
+};
+
+}  // namespace
+
+struct NavigationSystem::Member {
+  NavAgent* agent;
+  dtCrowdAgent* state;
+};
+
 struct NavigationSystem::Crowd {
   Scene* scene = nullptr;
   // Before the crowd, which steers over the mesh, so the crowd goes first.
   std::unique_ptr<NavMesh> mesh;
   RecastOwned<dtCrowd> crowd;
   int capacity = 0;
+  // By crowd slot.
+  std::vector<Rest> rests;
+  // This update's agents, in the system's order.
+  std::vector<Member> members;
 };
 
 namespace {
@@ -149,6 +237,7 @@ bool NavigationSystem::Build(Scene& scene, const NavGeometry& geometry, const Na
   crowd->scene = &scene;
   crowd->capacity = kFirstCapacity;
   crowd->crowd = MakeCrowd(*mesh, crowd->capacity);
+  crowd->rests.assign(static_cast<std::size_t>(crowd->capacity), Rest{});
   if (!crowd->crowd) {
     Log::Error("Navigation mesh of " + scene.name() + ": Detour could not set up its crowd");
     return false;
@@ -263,6 +352,7 @@ void NavigationSystem::Attach(NavAgent& agent, Crowd& crowd) {
   if (slot < 0) return;
   agent._crowdOwner = &crowd;
   agent._crowdSlot = slot;
+  crowd.rests[static_cast<std::size_t>(slot)] = Rest{};
   agent._written = position;
   agent._stopApplied = false;
   if (agent._path == NavAgent::PathState::Pending || agent._path == NavAgent::PathState::Moving)
@@ -270,7 +360,10 @@ void NavigationSystem::Attach(NavAgent& agent, Crowd& crowd) {
 }
 
 void NavigationSystem::Detach(NavAgent& agent) {
-  if (auto* crowd = static_cast<Crowd*>(agent._crowdOwner)) crowd->crowd->removeAgent(agent._crowdSlot);
+  if (auto* crowd = static_cast<Crowd*>(agent._crowdOwner)) {
+    crowd->crowd->removeAgent(agent._crowdSlot);
+    crowd->rests[static_cast<std::size_t>(agent._crowdSlot)] = Rest{};
+  }
   agent._crowdOwner = nullptr;
   agent._crowdSlot = -1;
   agent._velocity = Vector3::Zero();
@@ -290,6 +383,7 @@ bool NavigationSystem::Grow(Crowd& crowd) {
   }
   crowd.crowd = std::move(bigger);
   crowd.capacity *= 2;
+  crowd.rests.assign(static_cast<std::size_t>(crowd.capacity), Rest{});
   return true;
 }
 
@@ -313,19 +407,30 @@ void NavigationSystem::Warp(NavAgent& agent, const Vector3& position) {
     agent._path = NavAgent::PathState::Requested;
 }
 
+namespace {
+
+// Detour's own test for a neighbour within `range`.
+bool InRange(const dtCrowdAgent& self, const dtCrowdAgent& other, float range) {
+  if (std::fabs(self.npos[1] - other.npos[1]) >= (self.params.height + other.params.height) / 2.0f) return false;
+  const float dx = self.npos[0] - other.npos[0];
+  const float dz = self.npos[2] - other.npos[2];
+  return dx * dx + dz * dz <= range * range;
+}
+
+}  // namespace
+
+void NavigationSystem::Gather(Crowd& crowd) {
+  crowd.members.clear();
+  for (NavAgent* agent : _agents)
+    if (agent->_crowdOwner == &crowd) crowd.members.push_back({agent, crowd.crowd->getEditableAgent(agent->_crowdSlot)});
+}
+
 bool NavigationSystem::Alone(const NavAgent& agent) {
   auto& crowd = *static_cast<Crowd*>(agent._crowdOwner);
-  const dtCrowdAgent* self = crowd.crowd->getAgent(agent._crowdSlot);
-  // Detour's own test for a neighbour, on the positions its update starts from.
-  const float range = self->params.collisionQueryRange;
-  for (NavAgent* other : _agents) {
-    if (other == &agent || other->_crowdOwner != &crowd) continue;
-    const dtCrowdAgent* near = crowd.crowd->getAgent(other->_crowdSlot);
-    if (std::fabs(self->npos[1] - near->npos[1]) >= (self->params.height + near->params.height) / 2.0f) continue;
-    const float dx = self->npos[0] - near->npos[0];
-    const float dz = self->npos[2] - near->npos[2];
-    if (dx * dx + dz * dz <= range * range) return false;
-  }
+  const dtCrowdAgent& self = *crowd.crowd->getAgent(agent._crowdSlot);
+  // On the positions Detour's update starts from.
+  for (const Member& other : crowd.members)
+    if (other.agent != &agent && InRange(self, *other.state, self.params.collisionQueryRange)) return false;
   return true;
 }
 
@@ -427,13 +532,86 @@ void NavigationSystem::OnNavigate(float seconds) {
     if (Vector3::Distance(position, agent._written) > kMovedByCode) Warp(agent, position);
     if (agent._path == NavAgent::PathState::Requested) SubmitRequest(agent);
   }
+  for (const auto& crowd : _crowds) Gather(*crowd);
   // Once every agent stands where this update starts from, so each sees its neighbours there.
   for (NavAgent* agent : _agents)
     if (agent->_crowdOwner) UpdateParameters(*agent);
-  if (seconds > 0)
-    for (const auto& crowd : _crowds) crowd->crowd->update(seconds, nullptr);
+  if (seconds > 0) {
+    _skipped = 0;
+    for (const auto& crowd : _crowds) {
+      if (_skipStill) Freeze(*crowd);
+      crowd->crowd->update(seconds, nullptr);
+      Thaw(*crowd);
+    }
+  }
   for (NavAgent* agent : _agents)
     if (agent->_crowdOwner) AfterUpdate(*agent, seconds);
+}
+
+// Detour's update changes a standing agent (no target, no velocity) only through what it reads of
+// itself and of the agents in its range, never through the frame's length. So an agent whose last
+// update left it exactly as it found it, unchanged since, whose agents in range are the same as
+// then and all such agents too, would come out of this update the same again: the update leaves
+// the whole still group out (as agents not walking, which Detour neither moves nor steers but
+// still counts as others' neighbours). Past 32 agents Detour's neighbour search may cut its list
+// short, so a bigger crowd is always updated in full.
+void NavigationSystem::Freeze(Crowd& crowd) {
+  constexpr std::size_t kMaxFrozenCrowd = 32;
+  const bool small = crowd.members.size() <= kMaxFrozenCrowd;
+  bool any = false;
+  for (const Member& member : crowd.members) {
+    Rest& rest = crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)];
+    rest.standing = TakeStance(*member.state, rest.before);
+    rest.frozen = small && rest.standing && rest.settled && rest.before == rest.after;
+    any = any || rest.frozen;
+  }
+  if (!any) return;
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (const Member& member : crowd.members) {
+      Rest& rest = crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)];
+      if (rest.frozen && !KeepsItsNeighbours(crowd, member)) {
+        rest.frozen = false;
+        changed = true;
+      }
+    }
+  }
+  for (const Member& member : crowd.members)
+    if (crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)].frozen) {
+      member.state->state = DT_CROWDAGENT_STATE_INVALID;
+      ++_skipped;
+    }
+}
+
+bool NavigationSystem::KeepsItsNeighbours(const Crowd& crowd, const Member& member) const {
+  const dtCrowdAgent& self = *member.state;
+  int inRange = 0;
+  for (const Member& other : crowd.members) {
+    if (other.agent == member.agent) continue;
+    const dtCrowdAgent& near = *other.state;
+    // Seen from either side.
+    const bool seen = InRange(self, near, self.params.collisionQueryRange);
+    if (!seen && !InRange(self, near, near.params.collisionQueryRange)) continue;
+    if (!crowd.rests[static_cast<std::size_t>(other.agent->_crowdSlot)].frozen) return false;
+    if (!seen) continue;
+    ++inRange;
+    bool listed = false;
+    for (int i = 0; i < self.nneis; ++i) listed = listed || self.neis[i].idx == other.agent->_crowdSlot;
+    if (!listed) return false;
+  }
+  return inRange == self.nneis;
+}
+
+void NavigationSystem::Thaw(Crowd& crowd) {
+  for (const Member& member : crowd.members) {
+    Rest& rest = crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)];
+    if (rest.frozen) {
+      member.state->state = DT_CROWDAGENT_STATE_WALKING;
+      continue;
+    }
+    const bool standing = rest.standing && TakeStance(*member.state, rest.after);
+    rest.settled = standing && rest.after == rest.before;
+  }
 }
 
 void NavigationSystem::Arrive(NavAgent& agent, bool snap) {

@@ -53,8 +53,15 @@ class NavigationSystem final : public Subsystem {
   bool CanWalk(NavAgent& agent) { return CrowdFor(agent) != nullptr; }
   float RemainingDistance(const NavAgent& agent) const;
 
+  // Updates leave out the still agents that they would leave unchanged (on by default). Off,
+  // every agent goes through Detour's whole update: the answers are the same, only slower.
+  void SetSkipStillAgents(bool value) { _skipStill = value; }
+  // How many agents the last update left out.
+  int skippedAgents() const { return _skipped; }
+
  private:
   struct Crowd;
+  struct Member;
 
   Crowd* CrowdFor(NavAgent& agent);
   // Builds the meshes of loaded scenes that wait for theirs.
@@ -67,6 +74,14 @@ class NavigationSystem final : public Subsystem {
   void Warp(NavAgent& agent, const Vector3& position);
   // Whether no other agent of its crowd is within its avoidance range.
   bool Alone(const NavAgent& agent);
+  // Leaves out of the crowd's next update the standing agents it would not change, and brings
+  // them back after it.
+  void Freeze(Crowd& crowd);
+  void Thaw(Crowd& crowd);
+  // Whether the agents in range of a frozen `agent` are all frozen and the ones it found last time.
+  bool KeepsItsNeighbours(const Crowd& crowd, const Member& member) const;
+  // Lists the crowd's agents for this update.
+  void Gather(Crowd& crowd);
   void UpdateParameters(NavAgent& agent);
   void SubmitRequest(NavAgent& agent);
   void AfterUpdate(NavAgent& agent, float seconds);
@@ -80,6 +95,8 @@ class NavigationSystem final : public Subsystem {
   std::vector<NavAgent*> _agents;
   std::vector<Scene*> _waiting;
   uint64_t _updates = 1;
+  bool _skipStill = true;
+  int _skipped = 0;
   mutable std::vector<float> _straightPath;
 };
 

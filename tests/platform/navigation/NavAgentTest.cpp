@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "platform/navigation/NavAgent.h"
@@ -295,6 +298,85 @@ TEST(NavAgentDeterminismTest, ARunRepeatsExactly) {
   const std::vector<Vector3> second = CrossRoundAPillar();
   ASSERT_EQ(first.size(), second.size());
   for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "agent " << i;
+}
+
+}  // namespace
+
+namespace {
+
+// Every agent's position and rotation after each frame, bit for bit, and how many agents the
+// updates left out in all.
+struct Trace {
+  std::vector<uint32_t> bits;
+  // The frame and agent of each word.
+  std::vector<std::pair<int, int>> where;
+  int skipped = 0;
+
+  void Note(int frame, int agent, float value) {
+    uint32_t word = 0;
+    std::memcpy(&word, &value, sizeof word);
+    bits.push_back(word);
+    where.emplace_back(frame, agent);
+  }
+};
+
+// A huddle of guards standing close to a wall and each other, one standing alone, a walker who
+// shoves into the huddle and goes on, and what game code does to standing agents: one moved in code, one sent
+// off, one slowed down, one stopped and started, one switched off and another added in its place.
+Trace StandAndDisturb(bool skipStill) {
+  HeadlessRunner runner;
+  auto& navigation = runner.engine().AddSubsystem<NavigationSystem>();
+  navigation.SetSkipStillAgents(skipStill);
+  Scene& scene = runner.engine().CreateEmptyScene("Level");
+  NavGeometry geometry;
+  geometry.floors.push_back(Box({0, -0.5f, 0}, {10, 0.5f, 10}));
+  geometry.obstacles.push_back(Box({0, 1, 3}, {6, 1, 0.2f}));
+  EXPECT_TRUE(navigation.Build(scene, geometry, NavMeshSettings{}));
+  std::vector<NavAgent*> agents;
+  auto add = [&](Vector3 at) -> NavAgent& {
+    SceneObject& object = scene.CreateObject("Agent");
+    object.transform().SetPosition(at);
+    agents.push_back(&object.AddComponent<NavAgent>());
+    return *agents.back();
+  };
+  // Closer than two radii, so they first push each other apart.
+  for (int i = 0; i < 4; ++i) add({-1.5f + static_cast<float>(i) * 0.7f, 0, 2.3f});
+  NavAgent& lone = add({6, 0, -6});
+  NavAgent& walker = add({-8, 0, 1.5f});
+  Trace trace;
+  for (int frame = 1; frame <= 600; ++frame) {
+    if (frame == 120) walker.SetDestination({-0.4f, 0, 2.3f});
+    if (frame == 200) walker.SetDestination({8, 0, 2});
+    if (frame == 240) lone.transform().SetPosition({5, 0, -5});
+    if (frame == 300) agents[0]->SetDestination({-4, 0, -4});
+    if (frame == 330) agents[1]->SetSpeed(1.0f);
+    if (frame == 360) agents[2]->SetIsStopped(true);
+    if (frame == 390) agents[2]->SetIsStopped(false);
+    if (frame == 420) agents[3]->SetEnabled(false);
+    if (frame == 425) add({0.5f, 0, 2.2f});
+    if (frame == 480) agents[3]->SetEnabled(true);
+    runner.Step();
+    trace.skipped += navigation.skippedAgents();
+    for (std::size_t a = 0; a < agents.size(); ++a) {
+      const Vector3 position = agents[a]->transform().position();
+      const Quaternion rotation = agents[a]->transform().rotation();
+      for (float value : {position.x, position.y, position.z, rotation.x, rotation.y, rotation.z, rotation.w})
+        trace.Note(frame, static_cast<int>(a), value);
+    }
+  }
+  return trace;
+}
+
+TEST(NavAgentStillnessTest, StillAgentsLeftOutOfAnUpdateEndUpAsTheWholeUpdateLeavesThem) {
+  const Trace whole = StandAndDisturb(false);
+  const Trace skipping = StandAndDisturb(true);
+  EXPECT_EQ(whole.skipped, 0);
+  // Most of the time most of the seven stand.
+  EXPECT_GT(skipping.skipped, 600 * 3);
+  ASSERT_EQ(whole.bits.size(), skipping.bits.size());
+  for (std::size_t i = 0; i < whole.bits.size(); ++i)
+    ASSERT_EQ(whole.bits[i], skipping.bits[i])
+        << "frame " << whole.where[i].first << ", agent " << whole.where[i].second;
 }
 
 }  // namespace
