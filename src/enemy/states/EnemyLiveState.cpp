@@ -13,6 +13,8 @@ namespace Game::Enemy::States {
 void EnemyLiveState::Initialize() {
   _isAttacked = false;
   _view = Platform::Ref<EnemyView>(_enemyController->View());
+  // The build list's layers are fixed for the run, so the mask is looked up once.
+  _playerLayer = _gameView->PlayerLayer();
   _view->NodeEntered += Core::HandlerOf<Node*>::Of<&EnemyLiveState::NodeEntered>(this);
   _timer->POST_TICK += Core::Handler::Of<&EnemyLiveState::TimerOnPOST_TICK>(this);
   RestartRoutine();
@@ -54,7 +56,7 @@ void EnemyLiveState::NodeEntered(Node* node) {
 }
 
 void EnemyLiveState::TimerOnPOST_TICK() {
-  const bool seen = _enemyController->IsRaycastPlayer(_gameView->PlayerLayer());
+  const bool seen = _enemyController->IsRaycastPlayer(_playerLayer);
   if (seen) _enemyController->SetLastSeePlayerPosition(_gameManager->Player()->Position());
   EnemyView& view = _enemyController->View();
   view.SetSeePlayer(seen);

@@ -50,6 +50,7 @@ class EnemyLiveState : public EnemyState {
   Platform::Ref<GameView> _gameView;
   GameManager* _gameManager = nullptr;
   bool _isAttacked = false;
+  int _playerLayer = 0;
   // A node destroyed with its animation controller reads as none and is not disposed again.
   Platform::Ref<Node> _currentNode;
   // The view subscribed to, so that the state lets go of it even when the view has gone first.

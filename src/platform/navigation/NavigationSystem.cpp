@@ -141,6 +141,8 @@ struct Rest {
 struct NavigationSystem::Member {
   NavAgent* agent;
   dtCrowdAgent* state;
+  // Where the update starts from, for Detour's test of a neighbour.
+  float x, y, z, height, range;
 };
 
 struct NavigationSystem::Crowd {
@@ -409,28 +411,30 @@ void NavigationSystem::Warp(NavAgent& agent, const Vector3& position) {
 
 namespace {
 
+}  // namespace
+
 // Detour's own test for a neighbour within `range`.
-bool InRange(const dtCrowdAgent& self, const dtCrowdAgent& other, float range) {
-  if (std::fabs(self.npos[1] - other.npos[1]) >= (self.params.height + other.params.height) / 2.0f) return false;
-  const float dx = self.npos[0] - other.npos[0];
-  const float dz = self.npos[2] - other.npos[2];
+bool NavigationSystem::InRange(const Member& self, const Member& other, float range) {
+  if (std::fabs(self.y - other.y) >= (self.height + other.height) / 2.0f) return false;
+  const float dx = self.x - other.x;
+  const float dz = self.z - other.z;
   return dx * dx + dz * dz <= range * range;
 }
-
-}  // namespace
 
 void NavigationSystem::Gather(Crowd& crowd) {
   crowd.members.clear();
   for (NavAgent* agent : _agents)
-    if (agent->_crowdOwner == &crowd) crowd.members.push_back({agent, crowd.crowd->getEditableAgent(agent->_crowdSlot)});
+    if (agent->_crowdOwner == &crowd) {
+      dtCrowdAgent* state = crowd.crowd->getEditableAgent(agent->_crowdSlot);
+      crowd.members.push_back({agent, state, state->npos[0], state->npos[1], state->npos[2], state->params.height,
+                               state->params.collisionQueryRange});
+    }
 }
 
-bool NavigationSystem::Alone(const NavAgent& agent) {
-  auto& crowd = *static_cast<Crowd*>(agent._crowdOwner);
-  const dtCrowdAgent& self = *crowd.crowd->getAgent(agent._crowdSlot);
+bool NavigationSystem::Alone(const Crowd& crowd, const Member& self) {
   // On the positions Detour's update starts from.
   for (const Member& other : crowd.members)
-    if (other.agent != &agent && InRange(self, *other.state, self.params.collisionQueryRange)) return false;
+    if (&other != &self && InRange(self, other, self.range)) return false;
   return true;
 }
 
@@ -465,9 +469,9 @@ Stands AvoidanceStandsStill(const dtCrowdAgent& state, float maxSpeed) {
 
 }  // namespace
 
-void NavigationSystem::UpdateParameters(NavAgent& agent) {
-  auto& crowd = *static_cast<Crowd*>(agent._crowdOwner);
-  dtCrowdAgent* state = crowd.crowd->getEditableAgent(agent._crowdSlot);
+void NavigationSystem::UpdateParameters(Crowd& crowd, const Member& member) {
+  NavAgent& agent = *member.agent;
+  dtCrowdAgent* state = member.state;
   dtCrowdAgentParams params = state->params;
   params.maxAcceleration = agent._acceleration;
   params.updateFlags = kSteering;
@@ -495,7 +499,7 @@ void NavigationSystem::UpdateParameters(NavAgent& agent) {
   if (agent._pushSeconds > 0) params.updateFlags &= ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION);
   if (params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) {
     const Stands stands = AvoidanceStandsStill(*state, params.maxSpeed);
-    if (stands == Stands::Always || (stands == Stands::IfAlone && Alone(agent)))
+    if (stands == Stands::Always || (stands == Stands::IfAlone && Alone(crowd, member)))
       params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
   }
   agent._stopApplied = agent._stopped;
@@ -532,10 +536,11 @@ void NavigationSystem::OnNavigate(float seconds) {
     if (Vector3::Distance(position, agent._written) > kMovedByCode) Warp(agent, position);
     if (agent._path == NavAgent::PathState::Requested) SubmitRequest(agent);
   }
-  for (const auto& crowd : _crowds) Gather(*crowd);
   // Once every agent stands where this update starts from, so each sees its neighbours there.
-  for (NavAgent* agent : _agents)
-    if (agent->_crowdOwner) UpdateParameters(*agent);
+  for (const auto& crowd : _crowds) {
+    Gather(*crowd);
+    for (const Member& member : crowd->members) UpdateParameters(*crowd, member);
+  }
   if (seconds > 0) {
     _skipped = 0;
     for (const auto& crowd : _crowds) {
@@ -583,15 +588,14 @@ void NavigationSystem::Freeze(Crowd& crowd) {
     }
 }
 
-bool NavigationSystem::KeepsItsNeighbours(const Crowd& crowd, const Member& member) const {
+bool NavigationSystem::KeepsItsNeighbours(const Crowd& crowd, const Member& member) {
   const dtCrowdAgent& self = *member.state;
   int inRange = 0;
   for (const Member& other : crowd.members) {
-    if (other.agent == member.agent) continue;
-    const dtCrowdAgent& near = *other.state;
+    if (&other == &member) continue;
     // Seen from either side.
-    const bool seen = InRange(self, near, self.params.collisionQueryRange);
-    if (!seen && !InRange(self, near, near.params.collisionQueryRange)) continue;
+    const bool seen = InRange(member, other, member.range);
+    if (!seen && !InRange(member, other, other.range)) continue;
     if (!crowd.rests[static_cast<std::size_t>(other.agent->_crowdSlot)].frozen) return false;
     if (!seen) continue;
     ++inRange;

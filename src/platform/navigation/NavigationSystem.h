@@ -73,16 +73,17 @@ class NavigationSystem final : public Subsystem {
   bool Grow(Crowd& crowd);
   void Warp(NavAgent& agent, const Vector3& position);
   // Whether no other agent of its crowd is within its avoidance range.
-  bool Alone(const NavAgent& agent);
+  static bool Alone(const Crowd& crowd, const Member& self);
   // Leaves out of the crowd's next update the standing agents it would not change, and brings
   // them back after it.
   void Freeze(Crowd& crowd);
   void Thaw(Crowd& crowd);
-  // Whether the agents in range of a frozen `agent` are all frozen and the ones it found last time.
-  bool KeepsItsNeighbours(const Crowd& crowd, const Member& member) const;
+  // Whether the agents in range of a frozen `member` are all frozen and the ones it found last time.
+  static bool KeepsItsNeighbours(const Crowd& crowd, const Member& member);
   // Lists the crowd's agents for this update.
   void Gather(Crowd& crowd);
-  void UpdateParameters(NavAgent& agent);
+  static bool InRange(const Member& self, const Member& other, float range);
+  void UpdateParameters(Crowd& crowd, const Member& member);
   void SubmitRequest(NavAgent& agent);
   void AfterUpdate(NavAgent& agent, float seconds);
   void Arrive(NavAgent& agent, bool snap);
