@@ -11,14 +11,14 @@
 #include "flow/states/GamePlayState.h"
 #include "platform/math/Vector2.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "player/PlayerController.h"
+#include "player/PlayerView.h"
 #include "support/GameRun.h"
 #include "support/LevelRoute.h"
 #include "support/TempAssets.h"
 #include "ui/GameHud.h"
 #include "units/GameManager.h"
 #include "units/GameModel.h"
-#include "player/PlayerController.h"
-#include "player/PlayerView.h"
 #include "units/LevelView.h"
 
 namespace {
@@ -54,9 +54,11 @@ LevelTrace Play(int level, bool skipStill) {
   game.runner->Step();
   game.SkipBonusChoices();
   LevelTrace run;
-  EXPECT_TRUE(game.StepUntil([&] { return game.InState<Game::States::GamePlayState>() && Game::LevelView::instance; }, 10));
+  EXPECT_TRUE(
+      game.StepUntil([&] { return game.InState<Game::States::GamePlayState>() && Game::LevelView::instance; }, 10));
   if (!Game::LevelView::instance) return run;
-  EXPECT_TRUE(game.StepUntil([&] { return !Game::UI::GameHud::instance->sceneObject().scene().Find("Transition")->activeInHierarchy(); }, 10));
+  EXPECT_TRUE(game.StepUntil(
+      [&] { return !Game::UI::GameHud::instance->sceneObject().scene().Find("Transition")->activeInHierarchy(); }, 10));
   game.Tap(kStart);
   auto& manager = game.context().Get<Game::GameManager>();
   run.guards = manager.EnemiesCount();
@@ -92,11 +94,12 @@ LevelTrace Play(int level, bool skipStill) {
     Platform::Ref<Game::Enemy::EnemyView> nearest;
     for (const auto& enemy : Game::LevelView::instance->Enemies)
       if (enemy && enemy->alive() &&
-          (!nearest || Vector2::Distance(player(), enemy->Position()) < Vector2::Distance(player(), nearest->Position())))
+          (!nearest ||
+           Vector2::Distance(player(), enemy->Position()) < Vector2::Distance(player(), nearest->Position())))
         nearest = enemy;
     if (!nearest) break;
-    const std::vector<Vector2> route =
-        TestSupport::Route(game.engine(), Game::LevelView::instance->sceneObject().scene(), player(), nearest->Position());
+    const std::vector<Vector2> route = TestSupport::Route(
+        game.engine(), Game::LevelView::instance->sceneObject().scene(), player(), nearest->Position());
     std::size_t next = 0;
     for (int i = 0; i < 300 && !route.empty(); ++i) {
       while (next + 1 < route.size() && Vector2::Distance(player(), route[next]) < 0.5f) ++next;
@@ -131,6 +134,8 @@ TEST_P(StillGuardsTest, LeavingStandingGuardsOutOfNavigationChangesNothingAPlaye
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, StillGuardsTest, ::testing::Values(7, 8, 9, 10),
-                         [](const ::testing::TestParamInfo<int>& test) { return "Level" + std::to_string(test.param); });
+                         [](const ::testing::TestParamInfo<int>& test) {
+                           return "Level" + std::to_string(test.param);
+                         });
 
 }  // namespace

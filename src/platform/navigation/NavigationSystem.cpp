@@ -62,7 +62,8 @@ float Distance2D(const float* a, const float* b) {
 
 }  // namespace
 
-namespace {
+// A named namespace, not a file's own: the crowd's fields hold these types.
+namespace StillAgents {
 
 // Everything of a standing agent that Detour's update reads or writes, bit for bit.
 struct Stance {
@@ -78,7 +79,8 @@ struct Stance {
     for (int i = 0; i < n; ++i) Put(v[i]);
   }
   bool operator==(const Stance& other) const {
-    return count == other.count && std::memcmp(words.data(), other.words.data(), sizeof(uint32_t) * static_cast<std::size_t>(count)) == 0;
+    return count == other.count &&
+           std::memcmp(words.data(), other.words.data(), sizeof(uint32_t) * static_cast<std::size_t>(count)) == 0;
   }
 };
 
@@ -136,7 +138,7 @@ struct Rest {
   Stance after;
 };
 
-}  // namespace
+}  // namespace StillAgents
 
 struct NavigationSystem::Member {
   NavAgent* agent;
@@ -152,7 +154,7 @@ struct NavigationSystem::Crowd {
   RecastOwned<dtCrowd> crowd;
   int capacity = 0;
   // By crowd slot.
-  std::vector<Rest> rests;
+  std::vector<StillAgents::Rest> rests;
   // This update's agents, in the system's order.
   std::vector<Member> members;
 };
@@ -239,7 +241,7 @@ bool NavigationSystem::Build(Scene& scene, const NavGeometry& geometry, const Na
   crowd->scene = &scene;
   crowd->capacity = kFirstCapacity;
   crowd->crowd = MakeCrowd(*mesh, crowd->capacity);
-  crowd->rests.assign(static_cast<std::size_t>(crowd->capacity), Rest{});
+  crowd->rests.assign(static_cast<std::size_t>(crowd->capacity), StillAgents::Rest{});
   if (!crowd->crowd) {
     Log::Error("Navigation mesh of " + scene.name() + ": Detour could not set up its crowd");
     return false;
@@ -354,7 +356,7 @@ void NavigationSystem::Attach(NavAgent& agent, Crowd& crowd) {
   if (slot < 0) return;
   agent._crowdOwner = &crowd;
   agent._crowdSlot = slot;
-  crowd.rests[static_cast<std::size_t>(slot)] = Rest{};
+  crowd.rests[static_cast<std::size_t>(slot)] = StillAgents::Rest{};
   agent._written = position;
   agent._stopApplied = false;
   if (agent._path == NavAgent::PathState::Pending || agent._path == NavAgent::PathState::Moving)
@@ -364,7 +366,7 @@ void NavigationSystem::Attach(NavAgent& agent, Crowd& crowd) {
 void NavigationSystem::Detach(NavAgent& agent) {
   if (auto* crowd = static_cast<Crowd*>(agent._crowdOwner)) {
     crowd->crowd->removeAgent(agent._crowdSlot);
-    crowd->rests[static_cast<std::size_t>(agent._crowdSlot)] = Rest{};
+    crowd->rests[static_cast<std::size_t>(agent._crowdSlot)] = StillAgents::Rest{};
   }
   agent._crowdOwner = nullptr;
   agent._crowdSlot = -1;
@@ -385,7 +387,7 @@ bool NavigationSystem::Grow(Crowd& crowd) {
   }
   crowd.crowd = std::move(bigger);
   crowd.capacity *= 2;
-  crowd.rests.assign(static_cast<std::size_t>(crowd.capacity), Rest{});
+  crowd.rests.assign(static_cast<std::size_t>(crowd.capacity), StillAgents::Rest{});
   return true;
 }
 
@@ -565,8 +567,8 @@ void NavigationSystem::Freeze(Crowd& crowd) {
   const bool small = crowd.members.size() <= kMaxFrozenCrowd;
   bool any = false;
   for (const Member& member : crowd.members) {
-    Rest& rest = crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)];
-    rest.standing = TakeStance(*member.state, rest.before);
+    StillAgents::Rest& rest = crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)];
+    rest.standing = StillAgents::TakeStance(*member.state, rest.before);
     rest.frozen = small && rest.standing && rest.settled && rest.before == rest.after;
     any = any || rest.frozen;
   }
@@ -574,7 +576,7 @@ void NavigationSystem::Freeze(Crowd& crowd) {
   for (bool changed = true; changed;) {
     changed = false;
     for (const Member& member : crowd.members) {
-      Rest& rest = crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)];
+      StillAgents::Rest& rest = crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)];
       if (rest.frozen && !KeepsItsNeighbours(crowd, member)) {
         rest.frozen = false;
         changed = true;
@@ -608,12 +610,12 @@ bool NavigationSystem::KeepsItsNeighbours(const Crowd& crowd, const Member& memb
 
 void NavigationSystem::Thaw(Crowd& crowd) {
   for (const Member& member : crowd.members) {
-    Rest& rest = crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)];
+    StillAgents::Rest& rest = crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)];
     if (rest.frozen) {
       member.state->state = DT_CROWDAGENT_STATE_WALKING;
       continue;
     }
-    const bool standing = rest.standing && TakeStance(*member.state, rest.after);
+    const bool standing = rest.standing && StillAgents::TakeStance(*member.state, rest.after);
     rest.settled = standing && rest.after == rest.before;
   }
 }
