@@ -157,6 +157,8 @@ struct NavigationSystem::Crowd {
   std::vector<StillAgents::Rest> rests;
   // This update's agents, in the system's order.
   std::vector<Member> members;
+  // Whether this update looks for still agents to leave out.
+  bool watched = false;
 };
 
 namespace {
@@ -546,7 +548,7 @@ void NavigationSystem::OnNavigate(float seconds) {
   if (seconds > 0) {
     _skipped = 0;
     for (const auto& crowd : _crowds) {
-      if (_skipStill) Freeze(*crowd);
+      Freeze(*crowd);
       crowd->crowd->update(seconds, nullptr);
       Thaw(*crowd);
     }
@@ -564,12 +566,16 @@ void NavigationSystem::OnNavigate(float seconds) {
 // short, so a bigger crowd is always updated in full.
 void NavigationSystem::Freeze(Crowd& crowd) {
   constexpr std::size_t kMaxFrozenCrowd = 32;
-  const bool small = crowd.members.size() <= kMaxFrozenCrowd;
+  crowd.watched = _skipStill && crowd.members.size() <= kMaxFrozenCrowd;
   bool any = false;
   for (const Member& member : crowd.members) {
     StillAgents::Rest& rest = crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)];
+    if (!crowd.watched) {
+      rest.settled = rest.frozen = false;
+      continue;
+    }
     rest.standing = StillAgents::TakeStance(*member.state, rest.before);
-    rest.frozen = small && rest.standing && rest.settled && rest.before == rest.after;
+    rest.frozen = rest.standing && rest.settled && rest.before == rest.after;
     any = any || rest.frozen;
   }
   if (!any) return;
@@ -609,6 +615,7 @@ bool NavigationSystem::KeepsItsNeighbours(const Crowd& crowd, const Member& memb
 }
 
 void NavigationSystem::Thaw(Crowd& crowd) {
+  if (!crowd.watched) return;
   for (const Member& member : crowd.members) {
     StillAgents::Rest& rest = crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)];
     if (rest.frozen) {
