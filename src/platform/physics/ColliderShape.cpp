@@ -226,34 +226,6 @@ bool SphereEntry(D3 start, D3 delta, D3 center, double r, double& t) {
   return t <= 1;
 }
 
-// First entry of start + t * delta into a box the start lies outside of.
-bool BoxEntry(const Obb& box, D3 start, D3 delta, float& fraction, Vector3& normal) {
-  D3 o = box.ToLocal(start);
-  D3 d{Dot(delta, box.a.u[0]), Dot(delta, box.a.u[1]), Dot(delta, box.a.u[2])};
-  double enter = -std::numeric_limits<double>::infinity();
-  double exit = std::numeric_limits<double>::infinity();
-  int enterAxis = -1;
-  bool inside = true;
-  for (int i = 0; i < 3; ++i) {
-    double oi = Get(o, i), di = Get(d, i), hi = Get(box.h, i);
-    if (std::abs(oi) > hi) inside = false;
-    if (di == 0) {
-      if (std::abs(oi) > hi) return false;
-      continue;
-    }
-    double t1 = (-hi - oi) / di, t2 = (hi - oi) / di;
-    if (t1 > t2) std::swap(t1, t2);
-    if (t1 > enter) enter = t1, enterAxis = i;
-    exit = std::min(exit, t2);
-    if (enter > exit) return false;
-  }
-  if (inside || enterAxis < 0 || enter < 0 || enter > 1) return false;
-  fraction = static_cast<float>(enter);
-  D3 axis = box.a.u[enterAxis];
-  normal = ToF(Get(d, enterAxis) > 0 ? axis * -1.0 : axis);
-  return true;
-}
-
 }  // namespace
 
 ColliderShape ColliderShape::Box(const Vector3& center, const Quaternion& rotation, const Vector3& halfExtents) {
@@ -323,7 +295,33 @@ bool ColliderShape::IntersectSegment(const Vector3& startPoint, const Vector3& d
   D3 start = ToD(startPoint), delta = ToD(deltaVector);
   if (Dot(delta, delta) == 0) return false;
 
-  if (kind == Kind::Box) return BoxEntry(BoxOf(*this), start, delta, fraction, normal);
+  if (kind == Kind::Box) {
+    Obb box = BoxOf(*this);
+    D3 o = box.ToLocal(start);
+    D3 d{Dot(delta, box.a.u[0]), Dot(delta, box.a.u[1]), Dot(delta, box.a.u[2])};
+    double enter = -std::numeric_limits<double>::infinity();
+    double exit = std::numeric_limits<double>::infinity();
+    int enterAxis = -1;
+    bool inside = true;
+    for (int i = 0; i < 3; ++i) {
+      double oi = Get(o, i), di = Get(d, i), hi = Get(box.h, i);
+      if (std::abs(oi) > hi) inside = false;
+      if (di == 0) {
+        if (std::abs(oi) > hi) return false;
+        continue;
+      }
+      double t1 = (-hi - oi) / di, t2 = (hi - oi) / di;
+      if (t1 > t2) std::swap(t1, t2);
+      if (t1 > enter) enter = t1, enterAxis = i;
+      exit = std::min(exit, t2);
+      if (enter > exit) return false;
+    }
+    if (inside || enterAxis < 0 || enter < 0 || enter > 1) return false;
+    fraction = static_cast<float>(enter);
+    D3 axis = box.a.u[enterAxis];
+    normal = ToF(Get(d, enterAxis) > 0 ? axis * -1.0 : axis);
+    return true;
+  }
 
   Round round = RoundOf(*this);
   double r2 = round.r * round.r;
@@ -365,16 +363,6 @@ bool ColliderShape::IntersectSegment(const Vector3& startPoint, const Vector3& d
   double length = std::sqrt(Dot(bestNormal, bestNormal));
   normal = length > 0 ? ToF(bestNormal * (1 / length)) : Vector3::Zero();
   return true;
-}
-
-bool ColliderShape::IntersectSegmentUnturnedBox(const Vector3& center, const Vector3& halfExtents,
-                                                 const Vector3& startPoint, const Vector3& deltaVector,
-                                                 float& fraction, Vector3& normal) {
-  D3 start = ToD(startPoint), delta = ToD(deltaVector);
-  if (Dot(delta, delta) == 0) return false;
-  // The axes AxesOf gives the identity: the same box, worked out the same way.
-  const Obb box{ToD(center), {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, ToD(halfExtents)};
-  return BoxEntry(box, start, delta, fraction, normal);
 }
 
 bool ColliderShape::Overlaps(const ColliderShape& other) const {

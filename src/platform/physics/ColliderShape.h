@@ -31,10 +31,6 @@ struct ColliderShape {
   // Where the segment start + t * delta (t in [0, 1]) first reaches the shape. False when it misses,
   // and when the start lies inside the shape: a shape is never hit from within.
   bool IntersectSegment(const Vector3& start, const Vector3& delta, float& fraction, Vector3& normal) const;
-  // The same for a box that is not turned (identity rotation), given by its centre and half
-  // extents: the answer a Box shape with these gives, bit for bit, from less memory.
-  static bool IntersectSegmentUnturnedBox(const Vector3& center, const Vector3& halfExtents, const Vector3& start,
-                                          const Vector3& delta, float& fraction, Vector3& normal);
   // Whether the two solids share a point.
   bool Overlaps(const ColliderShape& other) const;
 };

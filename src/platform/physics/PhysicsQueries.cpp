@@ -2,7 +2,6 @@
 // against the colliders' placed shapes, the trees only finding the candidates.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorldImpl.h"
@@ -113,17 +112,7 @@ void PhysicsWorld::Impl::BuildGrid(int layer) {
       maxX = std::max(maxX, hi.x()), maxZ = std::max(maxZ, hi.z());
     }
     grid.entries.push_back({slot.shape, slot.serial, slot.collider});
-    StillGrid::Box box{{lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}, 0, false, {}, {}};
-    static constexpr float kIdentity[4] = {0, 0, 0, 1};
-    static_assert(sizeof(Quaternion) == sizeof kIdentity);
-    if (slot.shape.kind == ColliderShape::Kind::Box && std::memcmp(&slot.shape.rotation, kIdentity, sizeof kIdentity) == 0) {
-      box.unturned = true;
-      for (int i = 0; i < 3; ++i) {
-        box.center[i] = slot.shape.center[i];
-        box.halfExtents[i] = slot.shape.halfExtents[i];
-      }
-    }
-    grid.boxes.push_back(box);
+    grid.boxes.push_back({{lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}, 0});
   }
   const int count = static_cast<int>(grid.entries.size());
   // About one collider a cell, but never more than 1,024 cells a side.
@@ -241,7 +230,10 @@ bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, RaycastHit
     }
     return true;
   };
-  auto consider = [&](Collider* collider, uint64_t serial, float fraction, const Vector3& normal) {
+  auto test = [&](Collider* collider, const ColliderShape& shape, uint64_t serial) {
+    float fraction;
+    Vector3 normal;
+    if (!shape.IntersectSegment(start, delta, fraction, normal)) return;
     // Equal distances go to the collider that entered the world first, so results never depend on
     // the trees' or the grid's layout.
     if (fraction < best || (fraction == best && (!bestCollider || serial < bestSerial))) {
@@ -250,11 +242,6 @@ bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, RaycastHit
       bestSerial = serial;
       bestNormal = normal;
     }
-  };
-  auto test = [&](Collider* collider, const ColliderShape& shape, uint64_t serial) {
-    float fraction;
-    Vector3 normal;
-    if (shape.IntersectSegment(start, delta, fraction, normal)) consider(collider, serial, fraction, normal);
   };
   // The nearest hit so far clips the segment for every tree after it.
   for (uint32_t layers = impl.trees.used & static_cast<uint32_t>(layerMask); layers; layers &= layers - 1) {
@@ -267,19 +254,6 @@ bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, RaycastHit
         Impl::StillGrid::Box& box = grid.boxes[static_cast<std::size_t>(at)];
         if (box.mark == cast || !meets(box.min, box.max)) return;
         box.mark = cast;
-        if (box.unturned) {
-          float fraction;
-          Vector3 normal;
-          const Vector3 center(box.center[0], box.center[1], box.center[2]);
-          const Vector3 halfExtents(box.halfExtents[0], box.halfExtents[1], box.halfExtents[2]);
-          // Only a hit that may win reads the entry, for its collider and serial.
-          if (ColliderShape::IntersectSegmentUnturnedBox(center, halfExtents, start, delta, fraction, normal) &&
-              fraction <= best) {
-            const Impl::StillGrid::Entry& entry = grid.entries[static_cast<std::size_t>(at)];
-            consider(entry.collider, entry.serial, fraction, normal);
-          }
-          return;
-        }
         const Impl::StillGrid::Entry& entry = grid.entries[static_cast<std::size_t>(at)];
         test(entry.collider, entry.shape, entry.serial);
       };
@@ -390,9 +364,6 @@ bool PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
           near.min[2] > max.z || near.max[2] < min.z || near.mark == query)
         return false;
       near.mark = query;
-      if (near.unturned)
-        return box.Overlaps(ColliderShape::Box(Vector3(near.center[0], near.center[1], near.center[2]), Quaternion::Identity(),
-                                               Vector3(near.halfExtents[0], near.halfExtents[1], near.halfExtents[2])));
       return box.Overlaps(grid.entries[static_cast<std::size_t>(at)].shape);
     };
     for (int at : grid.large)

@@ -69,10 +69,10 @@ struct PhysicsWorld::Impl {
     bool trigger = false;  // the collider's isTrigger, which it keeps while in the world
     // The object was moved while no body could meet it; Bullet hears of it before its next step.
     bool bulletStale = false;
-    // Static colliders: their object in the dynamics world (a walker's sync asks whether it has one).
-    std::unique_ptr<btCollisionObject> object;
     ColliderShape shape;
     Collider::LocalShape local;
+    // Static colliders: their object in the dynamics world.
+    std::unique_ptr<btCollisionObject> object;
     // Non-trigger colliders only: the solid Bullet's dynamics collide with.
     std::unique_ptr<btCollisionShape> bulletShape;
     // Triggers: the colliders inside, by serial.
@@ -159,15 +159,12 @@ struct PhysicsWorld::Impl {
     bool built = false;  // the layer has enough still colliders to be gridded
     float minX = 0, minZ = 0, cell = 1, inverseCell = 1;
     int columns = 0, rows = 0;
-    // What a cast or a box test reads of each collider, in one cache line: its box, and for a box
-    // that is not turned (most walls) its exact solid as well, so that a cast through a large
-    // level touches a line per collider it meets and never the colliders' slots spread over the
-    // heap. Other solids, and what a hit reports, are kept apart in `entries`.
-    struct alignas(64) Box {
+    // Each collider's box, and apart from it its solid, copied into small arrays: a cast reads
+    // the boxes of the cells it crosses and a solid only when a box is met, never the colliders'
+    // slots spread over the heap.
+    struct Box {
       float min[3], max[3];
       uint32_t mark;  // the query that last tested the entry (one in several cells), read with its box
-      bool unturned;  // a box whose rotation is the identity, bit for bit: its solid is below
-      float center[3], halfExtents[3];
     };
     struct Entry {
       ColliderShape shape;

@@ -267,9 +267,8 @@ TEST_F(LineCastTest, WalkersOnALayerNobodyAsksAboutAreFoundWhereTheyAreOnceAsked
 // A layer of still walls is cast against (and box-tested) cell by cell on a grid; the same walls moved once
 // are cast against through their tree. Both must give the same hit, whatever the segment: long
 // and short, along an axis or along a cell's edge, vertical, starting or ending off the grid,
-// grazing a corner; and the grid must follow walls added, switched off and destroyed. Walls not
-// turned are tested from the grid's own copy of their solid, turned ones and round posts from
-// their shapes. A level's dozen walls are gridded as well as a large hall's hundreds.
+// grazing a corner; and the grid must follow walls added, switched off and destroyed, turned or
+// not, round posts among them. A level's dozen walls are gridded as well as a large hall's hundreds.
 class StillGridTest : public PhysicsTesting::PhysicsFixture, public ::testing::WithParamInterface<int> {};
 
 INSTANTIATE_TEST_SUITE_P(Walls, StillGridTest, ::testing::Values(150, 12));
