@@ -93,10 +93,16 @@ void PhysicsWorld::Impl::BuildGrid(int layer) {
   grid.boxes.clear();
   grid.items.clear();
   grid.large.clear();
+  auto still = [&](const ColliderSlot& slot) { return slot.leaf && !slot.leafMoving && slot.treeLayer == layer; };
+  // A layer of too few is left to its tree before anything is copied, so that it never allocates.
+  if (trees.leaves[layer] < StillGrid::kMinLeaves) return;
+  int stillCount = 0;
+  for (const ColliderSlot& slot : colliders) stillCount += still(slot);
+  if (stillCount < StillGrid::kMinLeaves) return;
   float minX = 0, minZ = 0, maxX = 0, maxZ = 0;
   for (int index = 0; index < static_cast<int>(colliders.size()); ++index) {
     const ColliderSlot& slot = colliders[index];
-    if (!slot.leaf || slot.leafMoving || slot.treeLayer != layer) continue;
+    if (!still(slot)) continue;
     const btVector3& lo = slot.leaf->volume.Mins();
     const btVector3& hi = slot.leaf->volume.Maxs();
     if (grid.entries.empty()) {
@@ -109,11 +115,6 @@ void PhysicsWorld::Impl::BuildGrid(int layer) {
     grid.boxes.push_back({{lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}, 0});
   }
   const int count = static_cast<int>(grid.entries.size());
-  if (count < StillGrid::kMinLeaves) {
-    grid.entries.clear();
-    grid.boxes.clear();
-    return;
-  }
   // About one collider a cell, but never more than 1,024 cells a side.
   const float width = maxX - minX, depth = maxZ - minZ;
   grid.cell = std::max({std::sqrt(width * depth / static_cast<float>(count)), width / 1024, depth / 1024, 0.25f});

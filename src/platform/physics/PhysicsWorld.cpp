@@ -193,6 +193,11 @@ void PhysicsWorld::Impl::SyncAll() {
     SyncCollider(static_cast<int>(i));
   }
   trees.Balance();
+  // Grids follow their still colliders here rather than at the first cast that needs them: a layer
+  // first asked about late (the radar's first guard in range) would otherwise allocate in a steady
+  // frame. Only what changed is rebuilt, and a layer of a few is left to its tree at no cost.
+  for (int layer = 0; layer < Trees::kLayers; ++layer)
+    if (grids[layer].stale) BuildGrid(layer);
   syncedVersion = Transform::placementVersion();
   dirty = false;
 }

@@ -147,12 +147,14 @@ struct PhysicsWorld::Impl {
   };
 
   // A flat grid on the ground plane (x and z) over a layer's still colliders, which line casts
-  // walk instead of the still tree once the layer is large: a cast visits the cells its segment
+  // walk instead of the still tree once the layer has more than a few: a cast visits the cells its segment
   // crosses, nearest first, and stops past its nearest hit, so its cost follows what lies along it
   // and not the number of colliders in the level, as a tree's depth does. Colliders spanning many
   // cells (floors) are kept aside and tested by every cast. Rebuilt when the still tree changes.
   struct StillGrid {
-    static constexpr int kMinLeaves = 64;  // below this the tree is as quick
+    // A level's walls (a dozen or two) are walked faster as a grid than as a tree too: its cones'
+    // rays visited most of an 18-wall tree's nodes. Below this the tree is as quick.
+    static constexpr int kMinLeaves = 8;
     bool stale = true;
     bool built = false;  // the layer has enough still colliders to be gridded
     float minX = 0, minZ = 0, cell = 1, inverseCell = 1;

@@ -264,11 +264,16 @@ TEST_F(LineCastTest, WalkersOnALayerNobodyAsksAboutAreFoundWhereTheyAreOnceAsked
   EXPECT_EQ(across(1 << kOther, 12.25f), "Walker@76");
 }
 
-// A layer of many still walls is cast against (and box-tested) cell by cell on a grid; the same walls moved once
+// A layer of still walls is cast against (and box-tested) cell by cell on a grid; the same walls moved once
 // are cast against through their tree. Both must give the same hit, whatever the segment: long
 // and short, along an axis or along a cell's edge, vertical, starting or ending off the grid,
-// grazing a corner; and the grid must follow walls added, switched off and destroyed.
-TEST_F(LineCastTest, AGridOfManyStillWallsFindsWhatTheirTreeFinds) {
+// grazing a corner; and the grid must follow walls added, switched off and destroyed, turned or
+// not, round posts among them. A level's dozen walls are gridded as well as a large hall's hundreds.
+class StillGridTest : public PhysicsTesting::PhysicsFixture, public ::testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Walls, StillGridTest, ::testing::Values(150, 12));
+
+TEST_P(StillGridTest, FindsWhatTheirTreeFinds) {
   constexpr int kGridded = 3, kTree = 4;
   uint32_t seed = 7;
   auto random = [&seed](float low, float high) {
@@ -283,8 +288,16 @@ TEST_F(LineCastTest, AGridOfManyStillWallsFindsWhatTheirTreeFinds) {
   };
   Box("Floor", {0, -0.5f, 0}, {60, 1, 60}, 0, kGridded);
   Box("Floor twin", {0, 0, 0}, {60, 1, 60}, 0, kTree).transform().SetPosition({0, -0.5f, 0});
-  for (int i = 0; i < 150; ++i)
-    wall({random(-28, 28), 1, random(-28, 28)}, {random(0.3f, 4), 2, random(0.3f, 4)}, i % 3 == 0 ? random(0, 90) : 0);
+  const float reach = GetParam() > 50 ? 28 : 8;
+  for (int i = 0; i < GetParam(); ++i)
+    wall({random(-reach, reach), 1, random(-reach, reach)}, {random(0.3f, 4), 2, random(0.3f, 4)}, i % 3 == 0 ? random(0, 90) : 0);
+  for (int i = 0; i < 2; ++i) {
+    const Vector3 at(random(-reach, reach), 1, random(-reach, reach));
+    gridded.push_back(&Sphere("Post", at, 0.4f, kGridded).sceneObject());
+    Sphere("Twin", at + Vector3(0, 1, 0), 0.4f, kTree).transform().SetPosition(at);
+    gridded.push_back(&Capsule("Pillar", at + Vector3(1.5f, 0, 0), 0.3f, 2, 30, kGridded).sceneObject());
+    Capsule("Twin", at + Vector3(1.5f, 1, 0), 0.3f, 2, 30, kTree).transform().SetPosition(at + Vector3(1.5f, 0, 0));
+  }
   // Two walls at the same place: equal distances go to the one that came first, on both sides.
   wall({3, 1, 3}, {1, 2, 1}, 0);
   wall({3, 1, 3}, {1, 2, 1}, 0);
@@ -339,7 +352,7 @@ TEST_F(LineCastTest, AGridOfManyStillWallsFindsWhatTheirTreeFinds) {
   for (const auto& root : scene.rootObjects())
     if (root->name() == "Twin" && twin++ % 2 == 0) root->SetActive(false);
   runner.Step();
-  for (int i = 0; i < 20; ++i) wall({random(-28, 28), 1, random(-28, 28)}, {random(0.3f, 4), 2, random(0.3f, 4)}, 0);
+  for (int i = 0; i < 20; ++i) wall({random(-reach, reach), 1, random(-reach, reach)}, {random(0.3f, 4), 2, random(0.3f, 4)}, 0);
   castAll("changed");
 }
 
