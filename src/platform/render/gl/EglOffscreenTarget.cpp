@@ -154,7 +154,9 @@ void EglOffscreenTarget::DeleteFramebuffers() {
   _drawFramebuffer = _resolveFramebuffer = _colorBuffer = _depthBuffer = _resolveColor = 0;
 }
 
-void EglOffscreenTarget::Present() {
+void EglOffscreenTarget::PrepareRead() {
+  if (!_unresolved) return;
+  _unresolved = false;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, _drawFramebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFramebuffer);
   glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
