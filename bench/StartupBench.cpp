@@ -26,9 +26,11 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/render/Material.h"
 #include "platform/render/NullBackend.h"
+#include "platform/render/PrimitiveMesh.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
+#include "platform/render/TextureLibrary.h"
 #include "platform/render/gl/EglOffscreenTarget.h"
 #include "platform/render/gl/GlBackend.h"
 #include "platform/scene/Engine.h"
@@ -43,6 +45,9 @@ using namespace Platform;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kFramesTraced = 3;
+// In place of a level: Mesa's own starts without the game.
+constexpr int kMesaAlone = -1;
+constexpr int kMesaFloor = -2;
 
 struct Result {
   double firstFrameMs = -1;  // -1: the start failed
@@ -156,10 +161,68 @@ Result MesaAlone(bool finish) {
   return result;
 }
 
+// Mesa's floor for the frame the game starts with: the context and backend, then one frame with
+// one small draw in each pipeline state the game's first frame uses (opaque and transparent
+// meshes, depth-tested quads, overlay quads), under the closed fade's cover as the game's first
+// frame is, resolved and read back. What the game's start costs beyond this is its own.
+Result MesaFloor(bool finish) {
+  Result result;
+  const Clock::time_point start = Clock::now();
+  auto gl = OffscreenGl(result);
+  if (!gl) return result;
+  result.contextMs = Since(start);
+  TimedBackend timed(std::move(gl), result, finish);
+  int width = 540, height = 960;
+  if (!timed.BeginFrame(width, height)) return result;
+  CameraSetup camera;
+  camera.width = width;
+  camera.height = height;
+  camera.projection = Camera::Perspective(60, static_cast<float>(width) / static_cast<float>(height), 0.3f, 100);
+  camera.view = Matrix4x4::TRS({0, 0, 10}, Quaternion::Identity(), Vector3::One());
+  camera.viewProjection = camera.projection * camera.view;
+  timed.BeginCamera(camera);
+  const Material opaque(Color::White());
+  const Material transparent(Color(1, 1, 1, 0.5f), false, true);
+  for (const Material* material : {&opaque, &transparent}) {
+    MeshDraw draw;
+    draw.mesh = PrimitiveMesh::Shared(PrimitiveType::Quad).get();
+    draw.material = material;
+    draw.modelViewProjection = camera.viewProjection * draw.model;
+    timed.DrawMesh(draw);
+  }
+  auto quad = [](float x0, float y0, float x1, float y1, float u, float v, float z) {
+    const uint32_t white = QuadVertex::Pack(Color::White());
+    return std::vector<QuadVertex>{{{x0, y0, z}, {0, 0}, white}, {{x1, y0, z}, {u, 0}, white},
+                                   {{x1, y1, z}, {u, v}, white}, {{x0, y1, z}, {0, v}, white}};
+  };
+  const std::vector<QuadVertex> world = quad(-1, -1, 1, 1, 1, 1, 0);
+  QuadDraw quads;
+  quads.vertices = world.data();
+  quads.quadCount = 1;
+  quads.texture = TextureLibrary::Get("blob").get();
+  timed.DrawQuads(quads);
+  timed.BeginOverlay(width, height);
+  const std::vector<QuadVertex> mark = quad(10, 10, 50, 50, 1, 1, 0);
+  quads.vertices = mark.data();
+  quads.texture = TextureLibrary::Get("circle").get();
+  quads.overlay = true;
+  timed.DrawQuads(quads);
+  const std::vector<QuadVertex> cover = quad(0, 0, static_cast<float>(width), static_cast<float>(height), 0, 0, 0);
+  quads.vertices = cover.data();
+  quads.texture = TextureLibrary::Get("transition").get();
+  timed.DrawQuads(quads);
+  timed.EndFrame();
+  if (!ReadBack(timed, result)) return result;
+  result.frames = 1;
+  result.firstFrameMs = Since(start);
+  return result;
+}
+
 // The app's start-up up to the first frame drawn with the level scene loaded (level -1: Mesa
 // alone), and offscreen its pixels read back.
 Result StartOnce(bool offscreen, int level, const std::string& data, bool finish) {
-  if (level < 0) return MesaAlone(finish);
+  if (level == kMesaAlone) return MesaAlone(finish);
+  if (level == kMesaFloor) return MesaFloor(finish);
   Result result;
   Clock::time_point start = Clock::now();
   Screen::SetSize(540, 960);
@@ -271,7 +334,7 @@ void Measure(benchmark::State& state, bool offscreen, int level, bool warmShader
   state.counters["egl_ms"] = median([](const Result& r) { return r.eglMs; });
   state.counters["backend_ms"] = median([](const Result& r) { return r.backendMs; });
   state.counters["read_back_ms"] = median([](const Result& r) { return r.readBackMs; });
-  if (level < 0) return;
+  if (level == kMesaAlone || level == kMesaFloor) return;
   state.counters["engine_ms"] = median([](const Result& r) { return r.engineMs; });
   state.counters["build_list_ms"] = median([](const Result& r) { return r.buildListMs; });
   for (int f = 0; f < std::min(frames, kFramesTraced); ++f) {
@@ -286,9 +349,11 @@ void Measure(benchmark::State& state, bool offscreen, int level, bool warmShader
 void BM_HeadlessFirstLevelFrame_NewGame(benchmark::State& state) { Measure(state, false, 0); }
 void BM_HeadlessFirstLevelFrame_Level1(benchmark::State& state) { Measure(state, false, 1); }
 void BM_OffscreenFirstFrame_540x960(benchmark::State& state) { Measure(state, true, 0); }
-void BM_OffscreenMesaAlone_540x960(benchmark::State& state) { Measure(state, true, -1); }
+void BM_OffscreenMesaAlone_540x960(benchmark::State& state) { Measure(state, true, kMesaAlone); }
+void BM_OffscreenMesaFloor_540x960(benchmark::State& state) { Measure(state, true, kMesaFloor); }
 void BM_OffscreenFirstFrame_540x960_WarmShaderCache(benchmark::State& state) { Measure(state, true, 0, true); }
-void BM_OffscreenMesaAlone_540x960_WarmShaderCache(benchmark::State& state) { Measure(state, true, -1, true); }
+void BM_OffscreenMesaAlone_540x960_WarmShaderCache(benchmark::State& state) { Measure(state, true, kMesaAlone, true); }
+void BM_OffscreenMesaFloor_540x960_WarmShaderCache(benchmark::State& state) { Measure(state, true, kMesaFloor, true); }
 // The same starts, with each frame's drawing waited for as soon as it is issued, so that the
 // account tells issuing (and compiling) apart from drawing.
 void BM_OffscreenFirstFrame_540x960_Account(benchmark::State& state) { Measure(state, true, 0, false, true); }
@@ -298,8 +363,10 @@ BENCHMARK(BM_HeadlessFirstLevelFrame_NewGame)->Iterations(10)->UseManualTime()->
 BENCHMARK(BM_HeadlessFirstLevelFrame_Level1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffscreenFirstFrame_540x960)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffscreenMesaAlone_540x960)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenMesaFloor_540x960)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffscreenFirstFrame_540x960_WarmShaderCache)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffscreenMesaAlone_540x960_WarmShaderCache)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenMesaFloor_540x960_WarmShaderCache)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffscreenFirstFrame_540x960_Account)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffscreenFirstFrame_540x960_WarmShaderCache_Account)
     ->Iterations(10)
