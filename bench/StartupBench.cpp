@@ -56,7 +56,7 @@ struct Result {
   // Where the offscreen start's time went, by phase (ms). Mesa's share is what its calls take:
   // the context, the backend's set-up, and each frame's calls (drawing, resolve, read-back).
   double engineMs = 0;       // the engine and the game's services, before any GL
-  double eglMs = 0;          // the EGL display, context and framebuffers
+  double eglMs = 0;          // the EGL display, context, framebuffers and resolve program
   double backendMs = 0;      // the GL backend's programs and buffers
   double buildListMs = 0;
   double stepMs[kFramesTraced] = {};     // each frame's whole step, rendering included

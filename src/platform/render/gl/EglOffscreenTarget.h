@@ -45,6 +45,10 @@ class EglOffscreenTarget final : public GlTarget {
   unsigned _colorBuffer = 0;
   unsigned _depthBuffer = 0;
   unsigned _resolveColor = 0;
+  // With OpenGL ES 3.1: the multisample frame as a texture, and the program that resolves it.
+  unsigned _colorTexture = 0;
+  unsigned _resolveProgram = 0;
+  unsigned _resolveVao = 0;
   bool _unresolved = false;
 };
 
