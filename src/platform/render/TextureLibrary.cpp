@@ -15,6 +15,10 @@ float Smooth(float edge0, float edge1, float x) {
   return t * t * (3.0f - 2.0f * t);
 }
 
+uint8_t ChannelByte(float channel) { return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
+
+float PaintTexelCentre(int i, int size) { return (static_cast<float>(i) + 0.5f) / static_cast<float>(size); }
+
 // Calls shade(u, v) at each texel centre (u, v in 0..1) and stores the colour.
 template <class Shade>
 std::shared_ptr<Texture> Paint(const char* name, int width, int height, Shade shade) {
@@ -23,11 +27,8 @@ std::shared_ptr<Texture> Paint(const char* name, int width, int height, Shade sh
   texture->PaintLater([width, height, shade](uint8_t* out) {
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
-        float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
-        float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
-        Color c = shade(u, v);
-        for (float channel : {c.r, c.g, c.b, c.a})
-          *out++ = static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+        Color c = shade(PaintTexelCentre(x, width), PaintTexelCentre(y, height));
+        for (float channel : {c.r, c.g, c.b, c.a}) *out++ = ChannelByte(channel);
       }
     }
   });
@@ -44,12 +45,37 @@ std::shared_ptr<Texture> Make(const std::string& name) {
   if (name == "white") return Paint("white", 1, 1, [](float, float) { return Color::White(); });
   if (name == "transition") {
     const Color dark(0.08f, 0.09f, 0.13f, 1.0f);
-    return Paint("transition", 512, 512, [dark](float u, float v) {
+    auto shade = [dark](float u, float v) {
       float r = std::hypot(u - 0.5f, v - 0.5f);
       Color c = dark;
       c.a = Smooth(0.40f, 0.41f, r);  // the see-through circle, with a 5-texel soft edge
       return c;
+    };
+    // The first frame drawn waits for this picture. Away from the soft edge the alpha is exactly
+    // 0 or 1, which the squared distance tells (with a margin far beyond its rounding): only the
+    // edge's texels are shaded, and the bytes are the same.
+    constexpr int kSize = 512;
+    auto texture = std::make_shared<Texture>(kSize, kSize, "transition");
+    texture->PaintLater([shade, dark](uint8_t* out) {
+      const uint8_t r = ChannelByte(dark.r), g = ChannelByte(dark.g), b = ChannelByte(dark.b);
+      for (int y = 0; y < kSize; ++y) {
+        const float v = PaintTexelCentre(y, kSize);
+        for (int x = 0; x < kSize; ++x) {
+          const float u = PaintTexelCentre(x, kSize);
+          const double du = u - 0.5, dv = v - 0.5, squared = du * du + dv * dv;
+          if (squared < 0.3999 * 0.3999 || squared > 0.4101 * 0.4101) {
+            *out++ = r;
+            *out++ = g;
+            *out++ = b;
+            *out++ = squared < 0.3999 * 0.3999 ? 0 : 255;
+          } else {
+            Color c = shade(u, v);
+            for (float channel : {c.r, c.g, c.b, c.a}) *out++ = ChannelByte(channel);
+          }
+        }
+      }
     });
+    return texture;
   }
   if (name == "cone") {
     return Paint("cone", 64, 128, [](float u, float v) {

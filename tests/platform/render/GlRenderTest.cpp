@@ -205,6 +205,81 @@ TEST_F(GlRenderTest, AUiWindowBeyondTheTextureShowsItsClampedBorder) {
   ExpectColor(edge, {20, 23, 33, 255}, 2, "above the texture: its opaque border");
 }
 
+// Rectangles of the UI, drawn in the order given, one draw each where texture and clip change.
+class Rects final : public UiDrawSource {
+ public:
+  struct Rect {
+    ScreenRect rect;
+    Color color;
+    const Texture* texture = nullptr;
+    ScreenRect uv{0, 0, 1, 1};
+    ScreenRect clip = UiDrawList::kNoClip;
+  };
+  std::vector<Rect> rects;
+  void BuildUiDrawList(UiDrawList& list, int, int) override {
+    for (const Rect& r : rects) list.AddRect(r.rect, r.color, r.texture, r.uv, r.clip);
+  }
+};
+
+// What an opaque UI rectangle over the whole screen hides (a closed fade) is drawn without
+// filling pixels. Anything less than such a cover must leave the scene showing: the camera's
+// blue clear and the red box are what a wrongly taken cover would drop.
+TEST_F(GlRenderTest, OnlyAnOpaqueRectangleOverTheWholeScreenHidesTheScene) {
+  Box({0, 0, 0}, std::make_shared<Material>(Color::Red(), false));
+  const float w = kWidth, h = kHeight;
+  const Texture* transition = TextureLibrary::Get("transition").get();
+  struct Case {
+    const char* what;
+    Rects::Rect rect;
+    int x, y;  // a pixel that shows the scene through or beside the rectangle
+  } cases[] = {
+      {"a pixel short of the right edge", {{0, 0, w - 1, h}, Color::White()}, kWidth - 1, kHeight / 2},
+      {"a pixel short of the top", {{0, 0, w, h - 1}, Color::White()}, 0, kHeight - 1},
+      {"starting a pixel in", {{1, 0, w - 1, h}, Color::White()}, 0, 0},
+      {"clipped to the left half", {{0, 0, w, h}, Color::White(), nullptr, {0, 0, 1, 1}, {0, 0, w / 2, h}}, kWidth - 1, 0},
+      {"see-through texels in its window", {{0, 0, w, h}, Color::White(), transition, {0.45f, 0.45f, 0.1f, 0.1f}}, 0, 0},
+      {"the whole texture in its window", {{0, 0, w, h}, Color::White(), transition}, kWidth / 2 + 30, kHeight / 2},
+  };
+  Rects ui;
+  render->SetUiSource(&ui);
+  for (const Case& c : cases) {
+    ui.rects = {c.rect};
+    Frame();
+    ExpectColor(Pixel(c.x, c.y), {0, 0, 255, 255}, 1, c.what);
+  }
+  // Half see-through over the whole screen: the scene is blended, not dropped.
+  ui.rects = {{{0, 0, w, h}, Color(1, 1, 1, 0.5f)}};
+  Frame();
+  Rgba blend = Pixel(0, 0);
+  EXPECT_NEAR(blend.b, 255, 1);
+  EXPECT_NEAR(blend.r, 128, 2);
+
+  // Covers: plain white; the transition's opaque corner stretched over the screen.
+  for (const Rects::Rect& cover : {Rects::Rect{{0, 0, w, h}, Color::White()},
+                                   Rects::Rect{{-5, -5, w + 10, h + 10}, Color::White(), transition, {0, 0, 0.01f, 0.01f}}}) {
+    ui.rects = {cover};
+    Frame();
+    const Rgba expected = cover.texture ? Rgba{20, 23, 33, 255} : Rgba{255, 255, 255, 255};
+    ExpectColor(Pixel(0, 0), expected, 2, "covered");
+    ExpectColor(At({0, 0, 0}), expected, 2, "the box covered");
+    ExpectColor(Pixel(kWidth - 1, kHeight - 1), expected, 2, "covered");
+  }
+  // What is drawn after the cover shows, in its batch and in a later one; what came before does not.
+  ui.rects = {{{0, 0, 10, 10}, Color::Green()},
+              {{0, 0, w, h}, Color::White()},
+              {{20, 20, 10, 10}, Color::Green()},
+              {{40, 40, 10, 10}, Color::White(), transition, {0, 0, 0.01f, 0.01f}}};
+  Frame();
+  ExpectColor(Pixel(5, 5), {255, 255, 255, 255}, 1, "before the cover");
+  ExpectColor(Pixel(25, 25), {0, 255, 0, 255}, 1, "after the cover, in its batch");
+  ExpectColor(Pixel(45, 45), {20, 23, 33, 255}, 2, "after the cover, in a later batch");
+  // Once the cover is gone the scene shows again.
+  ui.rects.clear();
+  Frame();
+  ExpectColor(At({0, 0, 0}), {255, 0, 0, 255}, 1, "the box after the cover");
+  ExpectColor(Pixel(0, 0), {0, 0, 255, 255}, 1, "the clear after the cover");
+}
+
 TEST_F(GlRenderTest, ScreenshotIsWrittenAsPng) {
   Box({0, 0, 0}, std::make_shared<Material>(Color::Red(), false));
   Frame();

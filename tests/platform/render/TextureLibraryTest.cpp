@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Platform;
 
 namespace {
@@ -23,6 +26,28 @@ TEST(TextureLibraryTest, TheTransitionPictureIsClearInTheMiddleAndOpaqueToItsEdg
     EXPECT_EQ(AlphaAt(*picture, 0.5f, edge), 1.0f);
     EXPECT_EQ(AlphaAt(*picture, edge, edge), 1.0f);
   }
+}
+
+// Painted quickly away from its soft edge, every texel is still what the circle's shading gives.
+TEST(TextureLibraryTest, TheTransitionPictureIsTheSoftCircleTexelForTexel) {
+  auto picture = TextureLibrary::Get("transition");
+  const int size = picture->width();
+  ASSERT_EQ(picture->height(), size);
+  const std::vector<uint8_t>& pixels = picture->pixels();
+  auto byte = [](float c) { return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
+  int edge = 0, mismatches = 0;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+      const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
+      const float t = std::clamp((std::hypot(u - 0.5f, v - 0.5f) - 0.40f) / 0.01f, 0.0f, 1.0f);
+      const int expected[4] = {byte(0.08f), byte(0.09f), byte(0.13f), byte(t * t * (3.0f - 2.0f * t))};
+      edge += expected[3] != 0 && expected[3] != 255;
+      const uint8_t* texel = &pixels[(static_cast<std::size_t>(y) * size + x) * 4];
+      for (int k = 0; k < 4; ++k) mismatches += texel[k] != expected[k];
+    }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_GT(edge, 1000) << "the soft edge is there";
 }
 
 TEST(TextureLibraryTest, GeneratedPicturesHaveTheirShapes) {

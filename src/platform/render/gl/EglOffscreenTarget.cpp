@@ -4,7 +4,7 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include <GLES3/gl3.h>
+#include <GLES3/gl31.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +13,63 @@
 namespace Platform {
 
 namespace {
+
+// The multisample resolve as a shader of our own, the same sum in the same order as the driver's
+// own resolve (one sample after another, then a quarter): a software driver keeps its own resolve
+// out of its shader cache and compiles it again in every process, while this one is cached.
+const char* kResolveVertex = R"(#version 310 es
+void main() {
+  vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+  gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+const char* kResolveFragment = R"(#version 310 es
+precision highp float;
+precision highp sampler2DMS;
+uniform sampler2DMS uFrame;
+uniform int uSamples;
+out vec4 fragColor;
+void main() {
+  ivec2 texel = ivec2(gl_FragCoord.xy);
+  vec4 sum = texelFetch(uFrame, texel, 0);
+  for (int i = 1; i < uSamples; ++i) sum += texelFetch(uFrame, texel, i);
+  fragColor = sum * (1.0 / float(uSamples));
+}
+)";
+
+unsigned CompileResolve() {
+  auto compile = [](GLenum kind, const char* source) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+      glDeleteShader(shader);
+      return 0u;
+    }
+    return shader;
+  };
+  GLuint vs = compile(GL_VERTEX_SHADER, kResolveVertex);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, kResolveFragment);
+  GLuint program = 0;
+  if (vs && fs) {
+    program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      glDeleteProgram(program);
+      program = 0;
+    }
+  }
+  if (vs) glDeleteShader(vs);
+  if (fs) glDeleteShader(fs);
+  return program;
+}
 
 std::string EglError(const char* what) {
   char code[16];
@@ -117,15 +174,36 @@ bool EglOffscreenTarget::CreateFramebuffers(std::string& error) {
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   _samples = std::min(4, static_cast<int>(maxSamples));
 
-  glGenRenderbuffers(1, &_colorBuffer);
-  glBindRenderbuffer(GL_RENDERBUFFER, _colorBuffer);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, _width, _height);
+  // OpenGL ES 3.1 reads multisample textures: the frame is drawn into one and resolved by our own
+  // shader; before it, into a renderbuffer resolved by the driver's blit.
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  if (_samples > 1 && (major > 3 || (major == 3 && minor >= 1))) _resolveProgram = CompileResolve();
+  if (_resolveProgram) {
+    glGenTextures(1, &_colorTexture);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, _colorTexture);
+    glTexStorage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, _samples, GL_RGBA8, _width, _height, GL_TRUE);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+    glGenVertexArrays(1, &_resolveVao);
+    glUseProgram(_resolveProgram);
+    glUniform1i(glGetUniformLocation(_resolveProgram, "uFrame"), 0);
+    glUniform1i(glGetUniformLocation(_resolveProgram, "uSamples"), _samples);
+    glUseProgram(0);
+  } else {
+    glGenRenderbuffers(1, &_colorBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, _colorBuffer);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, _width, _height);
+  }
   glGenRenderbuffers(1, &_depthBuffer);
   glBindRenderbuffer(GL_RENDERBUFFER, _depthBuffer);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, _width, _height);
   glGenFramebuffers(1, &_drawFramebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, _drawFramebuffer);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorBuffer);
+  if (_resolveProgram)
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, _colorTexture, 0);
+  else
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorBuffer);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthBuffer);
   GLenum drawStatus = glCheckFramebufferStatus(GL_FRAMEBUFFER);
 
@@ -151,10 +229,33 @@ void EglOffscreenTarget::DeleteFramebuffers() {
   glDeleteRenderbuffers(1, &_colorBuffer);
   glDeleteRenderbuffers(1, &_depthBuffer);
   glDeleteRenderbuffers(1, &_resolveColor);
+  glDeleteTextures(1, &_colorTexture);
+  glDeleteVertexArrays(1, &_resolveVao);
+  glDeleteProgram(_resolveProgram);
   _drawFramebuffer = _resolveFramebuffer = _colorBuffer = _depthBuffer = _resolveColor = 0;
+  _colorTexture = _resolveVao = _resolveProgram = 0;
 }
 
-void EglOffscreenTarget::Present() {
+void EglOffscreenTarget::PrepareRead() {
+  if (!_unresolved) return;
+  _unresolved = false;
+  if (_resolveProgram) {
+    // The renderer sets every state it draws with, so these need no restoring.
+    glBindFramebuffer(GL_FRAMEBUFFER, _resolveFramebuffer);
+    glViewport(0, 0, _width, _height);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(_resolveProgram);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, _colorTexture);
+    glBindVertexArray(_resolveVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, _drawFramebuffer);
+    return;
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, _drawFramebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFramebuffer);
   glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);

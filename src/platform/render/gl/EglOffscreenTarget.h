@@ -24,7 +24,10 @@ class EglOffscreenTarget final : public GlTarget {
   }
   unsigned drawFramebuffer() const override { return _drawFramebuffer; }
   unsigned readFramebuffer() const override { return _resolveFramebuffer; }
-  void Present() override;
+  // The multisample resolve waits until the frame is read: a software driver spends several
+  // milliseconds on each one, and a tool reads only the last of hundreds of frames.
+  void Present() override { _unresolved = true; }
+  void PrepareRead() override;
 
  private:
   EglOffscreenTarget() = default;
@@ -42,6 +45,11 @@ class EglOffscreenTarget final : public GlTarget {
   unsigned _colorBuffer = 0;
   unsigned _depthBuffer = 0;
   unsigned _resolveColor = 0;
+  // With OpenGL ES 3.1: the multisample frame as a texture, and the program that resolves it.
+  unsigned _colorTexture = 0;
+  unsigned _resolveProgram = 0;
+  unsigned _resolveVao = 0;
+  bool _unresolved = false;
 };
 
 }  // namespace Platform

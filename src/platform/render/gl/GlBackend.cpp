@@ -6,6 +6,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/base/Log.h"
@@ -268,14 +269,112 @@ bool GlBackend::BeginFrame(int& width, int& height) {
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  _commands.clear();
+  _cameraCommands.clear();
+  _meshCommands.clear();
+  _quadCommands.clear();
+  _quadCorners.clear();
+  _overlaySizes.clear();
   return true;
 }
 
 void GlBackend::BeginCamera(const CameraSetup& camera) {
+  _commands.push_back({Command::Kind::Camera, _cameraCommands.size()});
+  _cameraCommands.push_back(camera);
+}
+
+void GlBackend::DrawMesh(const MeshDraw& draw) {
+  _commands.push_back({Command::Kind::Mesh, _meshCommands.size()});
+  _meshCommands.push_back(draw);
+}
+
+void GlBackend::DrawQuads(const QuadDraw& draw) {
+  if (draw.quadCount == 0) return;
+  QuadCommand command;
+  command.draw = draw;
+  command.draw.quadCount = std::min(draw.quadCount, kMaxQuads);
+  command.draw.vertices = nullptr;
+  command.firstVertex = _quadCorners.size();
+  _quadCorners.insert(_quadCorners.end(), draw.vertices, draw.vertices + command.draw.quadCount * 4);
+  _commands.push_back({Command::Kind::Quads, _quadCommands.size()});
+  _quadCommands.push_back(command);
+}
+
+void GlBackend::BeginOverlay(int width, int height) {
+  _commands.push_back({Command::Kind::Overlay, _overlaySizes.size()});
+  _overlaySizes.emplace_back(width, height);
+}
+
+// Whether an overlay quad fills the whole target with alpha 1: blended over anything, it leaves
+// only its own colour. Only textures without mipmaps are looked into (a clamped window of them,
+// with a texel's margin for filtering and rounding), and only a small window.
+bool GlBackend::Covers(const QuadCommand& quads, std::size_t quad, int overlayWidth, int overlayHeight) const {
+  const QuadDraw& draw = quads.draw;
+  if (!draw.overlay || overlayWidth != _width || overlayHeight != _height) return false;
+  const ScreenRect& clip = draw.clip;
+  if (clip.x > 0 || clip.y > 0 || clip.x + clip.width < static_cast<float>(_width) ||
+      clip.y + clip.height < static_cast<float>(_height))
+    return false;
+  const QuadVertex* corner = &_quadCorners[quads.firstVertex + quad * 4];
+  const auto w = static_cast<float>(_width), h = static_cast<float>(_height);
+  // Bottom-left, bottom-right, top-right, top-left.
+  if (corner[0].position.x > 0 || corner[3].position.x > 0 || corner[1].position.x < w || corner[2].position.x < w ||
+      corner[0].position.y > 0 || corner[1].position.y > 0 || corner[2].position.y < h || corner[3].position.y < h)
+    return false;
+  float uMin = corner[0].uv.x, uMax = uMin, vMin = corner[0].uv.y, vMax = vMin;
+  for (int k = 0; k < 4; ++k) {
+    if ((corner[k].color >> 24) != 0xFF || !(corner[k].position.z > -1 && corner[k].position.z < 1)) return false;
+    uMin = std::min(uMin, corner[k].uv.x);
+    uMax = std::max(uMax, corner[k].uv.x);
+    vMin = std::min(vMin, corner[k].uv.y);
+    vMax = std::max(vMax, corner[k].uv.y);
+  }
+  const Texture* texture = draw.texture ? draw.texture : TextureLibrary::Get("white").get();
+  if (texture->wrap != TextureWrap::Clamp || !(uMin >= -1 && uMax <= 2 && vMin >= -1 && vMax <= 2)) return false;
+  const int tw = texture->width(), th = texture->height();
+  auto first = [](float t, int size) { return std::clamp(static_cast<int>(std::floor(t * static_cast<float>(size) - 0.5f)) - 1, 0, size - 1); };
+  auto last = [](float t, int size) { return std::clamp(static_cast<int>(std::floor(t * static_cast<float>(size) - 0.5f)) + 2, 0, size - 1); };
+  const int x0 = first(uMin, tw), x1 = last(uMax, tw), y0 = first(vMin, th), y1 = last(vMax, th);
+  if ((x1 - x0 + 1) * (y1 - y0 + 1) > 4096) return false;
+  const std::vector<uint8_t>& pixels = texture->pixels();
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      if (pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(x)) * 4 + 3] != 0xFF)
+        return false;
+  return true;
+}
+
+bool GlBackend::FindCover(std::size_t& command, std::size_t& quad) const {
+  bool found = false;
+  std::pair<int, int> overlay{0, 0};
+  for (std::size_t c = 0; c < _commands.size(); ++c) {
+    if (_commands[c].kind == Command::Kind::Overlay) overlay = _overlaySizes[_commands[c].index];
+    if (_commands[c].kind != Command::Kind::Quads) continue;
+    const QuadCommand& quads = _quadCommands[_commands[c].index];
+    for (std::size_t q = quads.draw.quadCount; q-- > 0;)
+      if (Covers(quads, q, overlay.first, overlay.second)) {
+        command = c;
+        quad = q;
+        found = true;
+        break;
+      }
+  }
+  return found;
+}
+
+void GlBackend::Rasterise(bool visible) {
+  if (visible) return;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 0, 0);
+}
+
+void GlBackend::RunCamera(const CameraSetup& camera) {
   _camera = camera;
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  if (camera.clearFlags == CameraClearFlags::SolidColor) {
+  // Hidden, a camera's clear would fill pixels that the cover paints over anyway.
+  if (_hidden) {
+  } else if (camera.clearFlags == CameraClearFlags::SolidColor) {
     glClearColor(camera.background.r, camera.background.g, camera.background.b, camera.background.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else if (camera.clearFlags == CameraClearFlags::DepthOnly) {
@@ -404,7 +503,7 @@ const Texture* GlBackend::UntexturedMeshTexture() {
   return _untextured.get();
 }
 
-void GlBackend::DrawMesh(const MeshDraw& draw) {
+void GlBackend::RunMesh(const MeshDraw& draw) {
   const Material& material = *draw.material;
   const GpuMesh& gpu = Upload(*draw.mesh);
   glUseProgram(_meshProgram.id);
@@ -427,11 +526,12 @@ void GlBackend::DrawMesh(const MeshDraw& draw) {
     glDepthMask(GL_TRUE);
   }
   glBindVertexArray(gpu.vao);
+  Rasterise(!_hidden);
   glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
   glBindVertexArray(0);
 }
 
-void GlBackend::DrawQuads(const QuadDraw& draw) {
+void GlBackend::RunQuads(const QuadDraw& draw) {
   if (draw.quadCount == 0) return;
   std::size_t quads = std::min(draw.quadCount, kMaxQuads);
   std::size_t bytes = quads * 4 * sizeof(QuadVertex);
@@ -460,11 +560,12 @@ void GlBackend::DrawQuads(const QuadDraw& draw) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quadBufferBytes), nullptr, GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), draw.vertices);
+  Rasterise(!_hidden);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
   glBindVertexArray(0);
 }
 
-void GlBackend::BeginOverlay(int width, int height) {
+void GlBackend::RunOverlay(int width, int height) {
   // Pixels with the origin at the bottom-left, as the UI lays them out.
   _overlayProjection = Matrix4x4::Zero();
   _overlayProjection(0, 0) = 2.0f / static_cast<float>(width);
@@ -476,6 +577,35 @@ void GlBackend::BeginOverlay(int width, int height) {
 }
 
 void GlBackend::EndFrame() {
+  std::size_t cover = 0, coverQuad = 0;
+  const bool covered = FindCover(cover, coverQuad);
+  for (std::size_t c = 0; c < _commands.size(); ++c) {
+    _hidden = covered && c < cover;
+    const Command& command = _commands[c];
+    switch (command.kind) {
+      case Command::Kind::Camera:
+        RunCamera(_cameraCommands[command.index]);
+        break;
+      case Command::Kind::Mesh:
+        RunMesh(_meshCommands[command.index]);
+        break;
+      case Command::Kind::Quads: {
+        QuadDraw draw = _quadCommands[command.index].draw;
+        draw.vertices = &_quadCorners[_quadCommands[command.index].firstVertex];
+        if (covered && c == cover) {
+          // The quads before the cover in its own batch share its states: they are left out.
+          draw.vertices += coverQuad * 4;
+          draw.quadCount -= coverQuad;
+        }
+        RunQuads(draw);
+        break;
+      }
+      case Command::Kind::Overlay:
+        RunOverlay(_overlaySizes[command.index].first, _overlaySizes[command.index].second);
+        break;
+    }
+  }
+  _hidden = false;
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   _target->Present();
@@ -486,6 +616,7 @@ bool GlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) 
   width = _width;
   height = _height;
   rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  _target->PrepareRead();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, _target->readFramebuffer());
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   glBindFramebuffer(GL_FRAMEBUFFER, _target->drawFramebuffer());

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/render/GpuResource.h"
@@ -15,7 +16,9 @@ namespace Platform {
 // The renderer on the common subset of OpenGL ES 3.0 and WebGL 2: two small shader programs (lit
 // or unlit meshes; textured, coloured quads), meshes and textures uploaded on first use and again
 // when their version changes (in place when the size is unchanged), quads streamed through one
-// buffer.
+// buffer. A frame's calls are kept until it ends: what an opaque overlay quad over the whole
+// target hides (a closed fade) is then drawn with nothing to rasterise, so its meshes and
+// textures still upload and the driver still prepares its states, and the pixels are the same.
 class GlBackend final : public RenderBackend, private GpuResourceListener {
  public:
   // nullptr with `error` when the target's context cannot run the renderer.
@@ -57,7 +60,27 @@ class GlBackend final : public RenderBackend, private GpuResourceListener {
         texture = -1;
   };
 
+  // One call of the frame, kept until EndFrame; `index` is into the list of its kind.
+  struct Command {
+    enum class Kind : uint8_t { Camera, Mesh, Quads, Overlay } kind;
+    std::size_t index;
+  };
+  // Quads keep a copy of their corners: a caller may reuse its buffer once the call returns.
+  struct QuadCommand {
+    QuadDraw draw;
+    std::size_t firstVertex = 0;
+  };
+
   explicit GlBackend(std::unique_ptr<GlTarget> target);
+  void RunCamera(const CameraSetup& camera);
+  void RunMesh(const MeshDraw& draw);
+  void RunQuads(const QuadDraw& draw);
+  void RunOverlay(int width, int height);
+  // The command and quad from which the rest of the frame covers everything drawn before them;
+  // false when nothing does.
+  bool FindCover(std::size_t& command, std::size_t& quad) const;
+  bool Covers(const QuadCommand& quads, std::size_t quad, int overlayWidth, int overlayHeight) const;
+  void Rasterise(bool visible);
   bool Initialise(std::string& error);
   void OnGpuResourceReleased(uint64_t id) override { _released.push_back(id); }
   void FreeReleased();
@@ -81,6 +104,14 @@ class GlBackend final : public RenderBackend, private GpuResourceListener {
   std::unordered_map<uint64_t, GpuTexture> _textures;
   std::vector<uint64_t> _released;
   std::vector<float> _staging;
+  std::vector<Command> _commands;
+  std::vector<CameraSetup> _cameraCommands;
+  std::vector<MeshDraw> _meshCommands;
+  std::vector<QuadCommand> _quadCommands;
+  std::vector<QuadVertex> _quadCorners;
+  std::vector<std::pair<int, int>> _overlaySizes;
+  // While true, draws run with an empty scissor box: everything is prepared, nothing is filled.
+  bool _hidden = false;
   // The two most recent mipmap levels made for an upload, each made from the other.
   std::vector<uint8_t> _mipmapEven, _mipmapOdd;
   std::unique_ptr<Texture> _untextured;

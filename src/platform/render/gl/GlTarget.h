@@ -15,6 +15,9 @@ class GlTarget {
   virtual unsigned readFramebuffer() const = 0;
   // Called when a frame is finished: resolve, swap.
   virtual void Present() = 0;
+  // Before `readFramebuffer()` is read: a target that resolves a frame only once it is read (an
+  // offscreen one, whose frames are mostly never read) does it here.
+  virtual void PrepareRead() {}
 };
 
 }  // namespace Platform
