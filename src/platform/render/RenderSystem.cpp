@@ -34,6 +34,9 @@ constexpr int kShadowQueue = 2500;
 
 bool Running(const Behaviour& behaviour) { return behaviour.enabled() && behaviour.created(); }
 
+// A layer's bit in a culling mask (none outside the 32 layers).
+uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? uint32_t{1} << layer : 0; }
+
 Vector3 Column(const Matrix4x4& m, int column) { return {m(0, column), m(1, column), m(2, column)}; }
 
 float MaxScale(const Matrix4x4& m) {
@@ -114,24 +117,12 @@ void RenderSystem::Render() {
   if (!_backend->BeginFrame(width, height)) return;
   if (width != Screen::width() || height != Screen::height()) Screen::SetSize(width, height);
 
-  _cameras.clear();
-  _light = nullptr;
-  _meshes.clear();
-  _undrawable = 0;
-  _sprites.clear();
-  _shadows.clear();
-  _particles.clear();
-  _texts.clear();
-  if (!_sourcesValid || _sourcesVersion != _engine.changeVersion()) {
-    _sources.clear();
-    for (SceneObject* root : _engine.keptAcrossScenes().rootObjects()) Walk(*root);
-    for (const auto& scene : _engine.loadedScenes())
-      if (scene->live())
-        for (SceneObject* root : scene->rootObjects()) Walk(*root);
-    _sourcesVersion = _engine.changeVersion();
-    _sourcesValid = true;
+  ListSources();
+  if (!Gather()) {
+    _sourcesValid = false;
+    ListSources();
+    Gather();
   }
-  Gather();
 
   // Insertion sort: a handful of cameras, and no allocation.
   for (std::size_t i = 1; i < _cameras.size(); ++i)
@@ -163,6 +154,31 @@ RenderSystem::Part RenderSystem::PartOf(const Component& component) {
   });
 }
 
+void RenderSystem::ListSources() {
+  if (_sourcesValid && _sourcesVersion == _engine.changeVersion()) return;
+  _sources.clear();
+  _cameraSources.clear();
+  _bones.clear();
+  for (SceneObject* root : _engine.keptAcrossScenes().rootObjects()) Walk(*root);
+  for (const auto& scene : _engine.loadedScenes())
+    if (scene->live())
+      for (SceneObject* root : scene->rootObjects()) Walk(*root);
+  std::size_t slots = 0;
+  for (Source& source : _sources) {
+    source.placed = static_cast<uint32_t>(slots);
+    if (source.part == Part::MeshRenderer) slots += 1;
+    if (source.part == Part::SkinnedMesh) {
+      slots += 1;
+      for (uint32_t i = 0; i < source.boneCount; ++i) _bones[source.firstBone + i].placed = static_cast<uint32_t>(slots++);
+    }
+  }
+  // Entries keep what they worked out for whatever now sits in their place: each is checked
+  // against its mesh and transform before use.
+  _placed.resize(slots);
+  _sourcesVersion = _engine.changeVersion();
+  _sourcesValid = true;
+}
+
 void RenderSystem::Walk(SceneObject& object) {
   if (!object.activeInHierarchy()) return;
   const auto& components = object.components();
@@ -181,71 +197,101 @@ void RenderSystem::Walk(SceneObject& object) {
             filter = static_cast<const MeshFilter*>(other.get());
             break;
           }
-        if (filter) _sources.push_back({component, part, filter});
+        if (filter) _sources.push_back({component, part, filter, 0});
         break;
       }
+      case Part::SkinnedMesh: {
+        const auto& skinned = static_cast<const SkinnedMeshRenderer&>(*component);
+        Source source{component, part, nullptr, 0, static_cast<uint32_t>(_bones.size()), 0, skinned.bonesVersion()};
+        const std::size_t bones = std::min(skinned.bones().size(), skinned.boneMeshes().size());
+        for (std::size_t i = 0; i < bones; ++i) {
+          // A bone destroyed later moves the engine's change count, so the walk comes again.
+          const Transform* bone = skinned.bones()[i].Get();
+          const Mesh* mesh = skinned.boneMeshes()[i].get();
+          if (!bone || !mesh) continue;
+          const int material = i < skinned.boneMaterials().size() ? skinned.boneMaterials()[i] : 0;
+          _bones.push_back({bone, &bone->sceneObject(), mesh, material, 0});
+          ++source.boneCount;
+        }
+        _sources.push_back(source);
+        break;
+      }
+      case Part::Camera:
+        _cameraSources.push_back(static_cast<Camera*>(component));
+        break;
       default:
-        _sources.push_back({component, part, nullptr});
+        _sources.push_back({component, part, nullptr, 0});
         break;
     }
   }
   for (Transform* child : object.transform().children()) Walk(child->sceneObject());
 }
 
-void RenderSystem::Gather() {
+bool RenderSystem::Gather() {
+  _cameras.clear();
+  _drawnLayers = 0;
+  _light = nullptr;
+  _meshes.clear();
+  _undrawnMeshes = 0;
+  _sprites.clear();
+  _shadows.clear();
+  _particles.clear();
+  _texts.clear();
+  // The cameras first: what no camera draws needs no placement.
+  for (Camera* camera : _cameraSources)
+    if (Running(*camera)) {
+      _cameras.push_back(camera);
+      _drawnLayers |= static_cast<uint32_t>(camera->cullingMask);
+    }
   for (const Source& source : _sources) {
     Component* component = source.component;
     const int layer = component->sceneObject().layer();
+    const bool drawn = (_drawnLayers & LayerBit(layer)) != 0;
     switch (source.part) {
       case Part::Other:
       case Part::MeshFilter:
       case Part::OtherRenderer:
+      case Part::Camera:
         break;
       case Part::MeshRenderer: {
         auto* meshRenderer = static_cast<MeshRenderer*>(component);
         if (Running(*meshRenderer) && source.filter->mesh())
-          AddMesh(*meshRenderer, source.filter->mesh().get(), meshRenderer->sharedMaterials(), -1, layer,
-                  component->transform());
+          AddMesh(source.filter->mesh().get(), meshRenderer->sharedMaterials(), -1, layer, component->transform(),
+                  source.placed);
         break;
       }
       case Part::SkinnedMesh: {
         auto* skinned = static_cast<SkinnedMeshRenderer*>(component);
+        if (skinned->bonesVersion() != source.bonesVersion) return false;
         if (!Running(*skinned)) break;
-        if (skinned->mesh)
-          AddMesh(*skinned, skinned->mesh.get(), skinned->sharedMaterials(), 0, layer, component->transform());
-        std::size_t bones = std::min(skinned->bones.size(), skinned->boneMeshes.size());
-        for (std::size_t i = 0; i < bones; ++i) {
-          const Transform* bone = skinned->bones[i].Get();
-          const Mesh* mesh = skinned->boneMeshes[i].get();
-          if (!bone || !mesh || !bone->sceneObject().activeInHierarchy()) continue;
-          int material = i < skinned->boneMaterials.size() ? skinned->boneMaterials[i] : 0;
-          AddMesh(*skinned, mesh, skinned->sharedMaterials(), material, layer, *bone);
+        const auto& materials = skinned->sharedMaterials();
+        if (skinned->mesh) AddMesh(skinned->mesh.get(), materials, 0, layer, component->transform(), source.placed);
+        for (uint32_t i = 0; i < source.boneCount; ++i) {
+          const Bone& bone = _bones[source.firstBone + i];
+          if (bone.object->activeInHierarchy())
+            AddMesh(bone.mesh, materials, bone.material, layer, *bone.transform, bone.placed);
         }
         break;
       }
       case Part::Sprite: {
         auto* sprite = static_cast<SpriteRenderer*>(component);
-        if (Running(*sprite)) _sprites.push_back({sprite, layer, WorldOf(component->transform())});
+        if (drawn && Running(*sprite)) _sprites.push_back({sprite, layer, WorldOf(component->transform())});
         break;
       }
       case Part::Label: {
         auto* label = static_cast<TextMesh*>(component);
-        if (Running(*label) && !label->text.empty()) _texts.push_back({label, layer, WorldOf(component->transform())});
-        break;
-      }
-      case Part::Camera: {
-        auto* camera = static_cast<Camera*>(component);
-        if (Running(*camera)) _cameras.push_back(camera);
+        if (drawn && Running(*label) && !label->text.empty())
+          _texts.push_back({label, layer, WorldOf(component->transform())});
         break;
       }
       case Part::Shadow: {
         auto* shadow = static_cast<BlobShadow*>(component);
-        if (Running(*shadow)) _shadows.push_back({shadow, layer, WorldOf(component->transform())});
+        if (drawn && Running(*shadow)) _shadows.push_back({shadow, layer, WorldOf(component->transform())});
         break;
       }
       case Part::Particles: {
         auto* particles = static_cast<ParticleSystem*>(component);
-        if (Running(*particles) && particles->particleCount() > 0)
+        if (drawn && Running(*particles) && particles->particleCount() > 0)
           _particles.push_back({particles, layer, WorldOf(component->transform())});
         break;
       }
@@ -256,15 +302,13 @@ void RenderSystem::Gather() {
       }
     }
   }
+  return true;
 }
 
-void RenderSystem::AddMesh(const Renderer& renderer, const Mesh* mesh,
-                           const std::vector<std::shared_ptr<Material>>& materials, int materialIndex, int layer,
-                           const Transform& transform) {
+void RenderSystem::AddMesh(const Mesh* mesh, const std::vector<std::shared_ptr<Material>>& materials,
+                           int materialIndex, int layer, const Transform& transform, uint32_t slot) {
   if (materials.empty()) return;
-  const std::size_t at = _meshes.size() + _undrawable;
-  if (at == _placed.size()) _placed.emplace_back();
-  Placed& placed = _placed[at];
+  Placed& placed = _placed[slot];
   if (placed.meshId != mesh->id() || placed.meshVersion != mesh->version()) {
     placed.meshId = mesh->id();
     placed.meshVersion = mesh->version();
@@ -273,8 +317,10 @@ void RenderSystem::AddMesh(const Renderer& renderer, const Mesh* mesh,
     placed.extent = mesh->bounds().extents.Magnitude();
     placed.transform = nullptr;
   }
-  if (!placed.drawable) {
-    ++_undrawable;
+  if (!placed.drawable) return;
+  // Every camera leaves it out by its layer: counted, not placed.
+  if ((_drawnLayers & LayerBit(layer)) == 0) {
+    ++_undrawnMeshes;
     return;
   }
   uint64_t stamp = 0;
@@ -287,12 +333,12 @@ void RenderSystem::AddMesh(const Renderer& renderer, const Mesh* mesh,
     placed.draw.model = model;
     placed.view = 0;
   }
-  _meshes.push_back({&renderer, mesh, &materials, materialIndex, layer, static_cast<uint32_t>(at), placed.center,
-                     placed.radius});
+  _meshes.push_back({mesh, &materials, materialIndex, layer, slot, placed.center, placed.radius});
 }
 
 void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
   ++_stats.cameras;
+  _stats.meshesCulled += _undrawnMeshes;
   CameraSetup setup;
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
   setup.view = camera.worldToCameraMatrix();

@@ -32,10 +32,12 @@ class Texture;
 // what to draw (nothing to register or forget), telling what each component is by a kind cached
 // per type, and walks again only after the engine's change count moved (objects or components
 // made, destroyed, moved between parents, switched on or off); a frame without such a change
-// reuses the list and only reads the placements. All of its working storage is kept between
-// frames, so a steady scene renders without allocating. What a frame worked out from placements
-// that did not move is kept (a mesh's bounds, the sorted order of the draws, the UI's packed
-// quads), and worked out again only when its inputs changed.
+// reuses the list and only reads the placements. A body's parts are resolved by the walk too.
+// What is on a layer no camera of the frame draws is counted out without being placed (the
+// hidden guards). All of its working storage is kept between frames, so a steady scene renders
+// without allocating. What a frame worked out from placements that did not move is kept (a mesh's
+// bounds, the sorted order of the draws, the UI's packed quads), and worked out again only when
+// its inputs changed.
 class RenderSystem final : public Subsystem {
  public:
   RenderSystem(Engine& engine, std::unique_ptr<RenderBackend> backend);
@@ -66,7 +68,6 @@ class RenderSystem final : public Subsystem {
 
  private:
   struct MeshItem {
-    const Renderer* renderer;
     const Mesh* mesh;
     const std::vector<std::shared_ptr<Material>>* materials;
     int materialIndex;  // -1: one pass per material
@@ -79,8 +80,7 @@ class RenderSystem final : public Subsystem {
   // were: whether the mesh can be drawn (by the mesh's id and version), its bounding sphere in
   // the world and the draw's model matrix (by the transform's address and world stamp, which no
   // later transform repeats), and for the view last drawn whether the camera sees it and the
-  // draw's product of the matrices. The
-  // k-th mesh of a frame looks at the k-th entry, so a steady scene finds its own.
+  // draw's product of the matrices. Each mesh the walk found has an entry of its own.
   struct Placed {
     uint64_t meshId = 0;
     uint64_t meshVersion = 0;
@@ -134,18 +134,33 @@ class RenderSystem final : public Subsystem {
   Part PartOf(const Component& component);
   // A transform's world matrix (the transform keeps it until something moves).
   const Matrix4x4& WorldOf(const Transform& transform);
-  // Something the walk found to draw from (or a camera or light), in scene order.
+  // Something the walk found to draw from (or a light), in scene order.
   struct Source {
     Component* component;
     Part part;
     const MeshFilter* filter;  // a mesh renderer's
+    uint32_t placed;           // a mesh's entry in _placed (a body's own mesh; its bones' follow)
+    uint32_t firstBone = 0, boneCount = 0;  // a body's parts in _bones
+    uint64_t bonesVersion = 0;              // the body's parts as resolved
+  };
+  // A body's part as the walk resolved it: found again when the body's parts change (its
+  // version), or when anything is made, destroyed or re-parented (the walk comes again).
+  struct Bone {
+    const Transform* transform;
+    const SceneObject* object;
+    const Mesh* mesh;
+    int material;
+    uint32_t placed;
   };
   // Lists the sources of the active objects below `object`.
   void Walk(SceneObject& object);
-  // This frame's cameras, light and items from the sources.
-  void Gather();
-  void AddMesh(const Renderer& renderer, const Mesh* mesh, const std::vector<std::shared_ptr<Material>>& materials,
-               int materialIndex, int layer, const Transform& transform);
+  // Lists again when the scene changed; true when the list was made now.
+  void ListSources();
+  // This frame's cameras, light and items from the sources; false when a body's parts changed
+  // since the walk (the list must be made again first).
+  bool Gather();
+  void AddMesh(const Mesh* mesh, const std::vector<std::shared_ptr<Material>>& materials, int materialIndex,
+               int layer, const Transform& transform, uint32_t slot);
   void DrawCamera(const Camera& camera, int width, int height);
   void DrawOverlay(int width, int height);
   // Packs the UI list into overlay batches, broken where a quad's texture or clip differs.
@@ -164,18 +179,23 @@ class RenderSystem final : public Subsystem {
   UiDrawList _ui;
   KindCache<Part> _parts;
   std::vector<Source> _sources;
+  std::vector<Camera*> _cameraSources;
+  std::vector<Bone> _bones;
   uint64_t _sourcesVersion = 0;
   bool _sourcesValid = false;
 
   std::vector<Camera*> _cameras;
+  // The layers this frame's cameras draw: what is on no other layer is neither placed nor listed.
+  uint32_t _drawnLayers = 0;
   const Light* _light = nullptr;
   std::vector<MeshItem> _meshes;
   std::vector<Placed> _placed;
+  // This frame's meshes on layers no camera draws: every camera counts them out.
+  int _undrawnMeshes = 0;
   // Counts the views drawn: it moves when a camera's view and projection differ from the last
   // camera's, bit for bit.
   uint64_t _view = 0;
   Matrix4x4 _lastViewProjection = Matrix4x4::Zero();
-  std::size_t _undrawable = 0;  // this frame's meshes that could not be drawn (so far)
   std::vector<QuadItem> _sprites;
   std::vector<QuadItem> _shadows;
   std::vector<QuadItem> _particles;

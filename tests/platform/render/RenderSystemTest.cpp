@@ -14,6 +14,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/runner/HeadlessRunner.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
 #include "platform/render/RecordingBackend.h"
 
 using namespace Platform;
@@ -145,6 +146,69 @@ TEST_F(RenderSystemTest, EachMaterialDrawsTheMeshOnceAndBonesUseTheirMaterial) {
   head.SetActive(false);
   runner.Step();
   EXPECT_EQ(backend->meshes, std::vector<const Mesh*>{torso.get()});
+}
+
+// A body's parts are found once and kept: they must follow its part list, a part destroyed, and a
+// body placed while no camera drew its layer, the frame it shows again.
+TEST_F(RenderSystemTest, BodyPartsFollowTheirListAndShowWhereTheyAreNow) {
+  SceneObject& guard = scene.CreateObject("Guard");
+  guard.SetLayer(12);
+  SceneObject& head = scene.CreateObject("Head", &guard.transform());
+  head.transform().SetLocalPosition({0, 1.6f, 0});
+  auto& body = guard.AddComponent<SkinnedMeshRenderer>();
+  auto torso = PrimitiveMesh::Create(PrimitiveType::Capsule);
+  auto skull = PrimitiveMesh::Create(PrimitiveType::Sphere);
+  auto cap = PrimitiveMesh::Create(PrimitiveType::Cylinder);
+  auto yellow = std::make_shared<Material>(Color::Yellow());
+  body.SetMaterials({shared, yellow});
+  body.AddBone(guard.transform(), torso, 0);
+  body.AddBone(head.transform(), skull, 1);
+  camera->cullingMask = ~(1 << 12);
+  // Drawn where its bone is this frame, with the material the part names.
+  auto expectPart = [&](const Mesh* mesh, const Transform& bone, const Material* material, const char* after) {
+    const MeshDraw* draw = backend->DrawOf(mesh);
+    ASSERT_NE(draw, nullptr) << after;
+    EXPECT_EQ(draw->material, material) << after;
+    EXPECT_EQ(draw->model, bone.worldMatrix()) << after;
+    EXPECT_EQ(draw->modelViewProjection, backend->viewProjection * bone.worldMatrix()) << after;
+  };
+
+  runner.Step();
+  EXPECT_TRUE(backend->meshes.empty());
+  EXPECT_EQ(render->stats().meshesCulled, 2) << "parts on a layer no camera draws are counted out";
+  guard.transform().SetPosition({1, 0, 2});
+  head.transform().SetLocalRotation(Quaternion::Euler(10, 30, 0));
+  runner.Step();
+  guard.SetLayer(8);
+  runner.Step();
+  expectPart(torso.get(), guard.transform(), shared.get(), "shown after moving while hidden");
+  expectPart(skull.get(), head.transform(), yellow.get(), "shown after moving while hidden");
+  head.transform().SetLocalPosition({0, 1.7f, 0});
+  runner.Step();
+  expectPart(skull.get(), head.transform(), yellow.get(), "a steady frame with the head posed");
+
+  // A second camera that draws the hidden layer places the body for itself.
+  guard.SetLayer(12);
+  SceneObject& second = scene.CreateObject("Second camera");
+  second.transform().SetPosition({0, 10, -10});
+  second.transform().SetEulerAngles({45, 0, 0});
+  second.AddComponent<Camera>().depth = 1;
+  runner.Step();
+  expectPart(skull.get(), head.transform(), yellow.get(), "drawn by the camera that draws its layer");
+  EXPECT_EQ(render->stats().meshesCulled, 2) << "and counted out by the one that does not";
+  Destroy(second);
+  guard.SetLayer(8);
+
+  body.SetBones({Ref<Transform>(head.transform())}, {cap}, {1});
+  runner.Step();
+  EXPECT_EQ(backend->meshes, std::vector<const Mesh*>{cap.get()}) << "the list was replaced";
+  expectPart(cap.get(), head.transform(), yellow.get(), "the list was replaced");
+  body.AddBone(guard.transform(), torso, 0);
+  runner.Step();
+  EXPECT_EQ(backend->meshes.size(), 2u) << "a part was added";
+  Destroy(head);
+  runner.Step();
+  EXPECT_EQ(backend->meshes, std::vector<const Mesh*>{torso.get()}) << "the head's part went with it";
 }
 
 TEST_F(RenderSystemTest, QuadsOfOneTextureShareOneDrawCall) {
