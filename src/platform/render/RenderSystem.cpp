@@ -155,7 +155,9 @@ RenderSystem::Part RenderSystem::PartOf(const Component& component) {
 }
 
 void RenderSystem::ListSources() {
-  if (_sourcesValid && _sourcesVersion == _engine.changeVersion()) return;
+  // Objects switched on or off leave the list as it is: it holds inactive objects too, and the
+  // gathering steps over them (footprints toggle often; a walk of the scene costs more).
+  if (_sourcesValid && _sourcesVersion == _engine.structureVersion()) return;
   _sources.clear();
   _cameraSources.clear();
   _bones.clear();
@@ -175,12 +177,12 @@ void RenderSystem::ListSources() {
   // Entries keep what they worked out for whatever now sits in their place: each is checked
   // against its mesh and transform before use.
   _placed.resize(slots);
-  _sourcesVersion = _engine.changeVersion();
+  _sourcesVersion = _engine.structureVersion();
   _sourcesValid = true;
 }
 
 void RenderSystem::Walk(SceneObject& object) {
-  if (!object.activeInHierarchy()) return;
+  const std::size_t first = _sources.size();
   const auto& components = object.components();
   for (const auto& owned : components) {
     Component* component = owned.get();
@@ -197,12 +199,12 @@ void RenderSystem::Walk(SceneObject& object) {
             filter = static_cast<const MeshFilter*>(other.get());
             break;
           }
-        if (filter) _sources.push_back({component, part, filter, 0});
+        if (filter) _sources.push_back({component, &object, part, filter, 0});
         break;
       }
       case Part::SkinnedMesh: {
         const auto& skinned = static_cast<const SkinnedMeshRenderer&>(*component);
-        Source source{component, part, nullptr, 0, static_cast<uint32_t>(_bones.size()), 0, skinned.bonesVersion()};
+        Source source{component, &object, part, nullptr, 0, static_cast<uint32_t>(_bones.size()), 0, skinned.bonesVersion()};
         const std::size_t bones = std::min(skinned.bones().size(), skinned.boneMeshes().size());
         for (std::size_t i = 0; i < bones; ++i) {
           // A bone destroyed later moves the engine's change count, so the walk comes again.
@@ -220,11 +222,14 @@ void RenderSystem::Walk(SceneObject& object) {
         _cameraSources.push_back(static_cast<Camera*>(component));
         break;
       default:
-        _sources.push_back({component, part, nullptr, 0});
+        _sources.push_back({component, &object, part, nullptr, 0});
         break;
     }
   }
   for (Transform* child : object.transform().children()) Walk(child->sceneObject());
+  // An object switched off takes everything below it out: the gathering jumps past it all.
+  for (std::size_t i = first; i < _sources.size() && _sources[i].object == &object; ++i)
+    _sources[i].subtreeEnd = static_cast<uint32_t>(_sources.size());
 }
 
 bool RenderSystem::Gather() {
@@ -239,13 +244,19 @@ bool RenderSystem::Gather() {
   _texts.clear();
   // The cameras first: what no camera draws needs no placement.
   for (Camera* camera : _cameraSources)
-    if (Running(*camera)) {
+    if (camera->sceneObject().activeInHierarchy() && Running(*camera)) {
       _cameras.push_back(camera);
       _drawnLayers |= static_cast<uint32_t>(camera->cullingMask);
     }
-  for (const Source& source : _sources) {
+  for (std::size_t at = 0; at < _sources.size();) {
+    const Source& source = _sources[at];
+    if (!source.object->activeInHierarchy()) {
+      at = source.subtreeEnd;
+      continue;
+    }
+    ++at;
     Component* component = source.component;
-    const int layer = component->sceneObject().layer();
+    const int layer = source.object->layer();
     const bool drawn = (_drawnLayers & LayerBit(layer)) != 0;
     switch (source.part) {
       case Part::Other:

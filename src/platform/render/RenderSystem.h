@@ -30,9 +30,11 @@ class Texture;
 // depth order, its opaque surfaces front to back, then blob shadows, transparent surfaces,
 // sprites and particles back to front, then the UI over everything. Walks the live scenes for
 // what to draw (nothing to register or forget), telling what each component is by a kind cached
-// per type, and walks again only after the engine's change count moved (objects or components
-// made, destroyed, moved between parents, switched on or off); a frame without such a change
-// reuses the list and only reads the placements. A body's parts are resolved by the walk too.
+// per type, and walks again only after the engine's structure count moved (objects or components
+// made, destroyed, moved between parents, enabled or disabled); a frame without such a change
+// reuses the list and only reads the placements. The list holds inactive objects too, so an
+// object switched on or off (a footprint) costs no walk: the gathering steps over whatever is
+// below an inactive object. A body's parts are resolved by the walk too.
 // What is on a layer no camera of the frame draws is counted out without being placed (the
 // hidden guards). All of its working storage is kept between frames, so a steady scene renders
 // without allocating. What a frame worked out from placements that did not move is kept (a mesh's
@@ -137,11 +139,13 @@ class RenderSystem final : public Subsystem {
   // Something the walk found to draw from (or a light), in scene order.
   struct Source {
     Component* component;
+    const SceneObject* object;  // the component's
     Part part;
     const MeshFilter* filter;  // a mesh renderer's
     uint32_t placed;           // a mesh's entry in _placed (a body's own mesh; its bones' follow)
     uint32_t firstBone = 0, boneCount = 0;  // a body's parts in _bones
     uint64_t bonesVersion = 0;              // the body's parts as resolved
+    uint32_t subtreeEnd = 0;  // past the sources of the object and of everything below it
   };
   // A body's part as the walk resolved it: found again when the body's parts change (its
   // version), or when anything is made, destroyed or re-parented (the walk comes again).
@@ -152,7 +156,7 @@ class RenderSystem final : public Subsystem {
     int material;
     uint32_t placed;
   };
-  // Lists the sources of the active objects below `object`.
+  // Lists the sources of `object` and of everything below it, active or not.
   void Walk(SceneObject& object);
   // Lists again when the scene changed; true when the list was made now.
   void ListSources();

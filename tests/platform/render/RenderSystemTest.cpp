@@ -86,6 +86,55 @@ TEST_F(RenderSystemTest, DrawsOnlyEnabledRenderersOnActiveObjectsInsideTheView) 
   (void)behind;
 }
 
+// The renderer keeps its list of what to draw from across objects switched on and off (it
+// holds inactive ones too), so a switch must show in the frame it was made, both ways, whether
+// the object itself or an ancestor was switched, and the list must not outlive what it points at.
+TEST_F(RenderSystemTest, ObjectsSwitchedOnAndOffAreDrawnOrNotTheSameFrame) {
+  SceneObject& holder = scene.CreateObject("Holder");
+  MeshRenderer& child = Box("Child", 0);
+  child.transform().SetParent(&holder.transform(), false);
+  MeshRenderer& own = Box("Own", 0, {2, 0, 0});
+  runner.Step();
+  const std::vector<const Mesh*> both{MeshOf(child), MeshOf(own)};
+  EXPECT_EQ(backend->meshes, both);
+  struct Case {
+    const char* what;
+    SceneObject* object;
+    bool active;
+    std::vector<const Mesh*> drawn;
+  };
+  const Case cases[] = {
+      {"itself off", &own.sceneObject(), false, {MeshOf(child)}},
+      {"itself on", &own.sceneObject(), true, both},
+      {"its parent off", &holder, false, {MeshOf(own)}},
+      {"itself off below an inactive parent", &child.sceneObject(), false, {MeshOf(own)}},
+      {"its parent on, itself still off", &holder, true, {MeshOf(own)}},
+      {"itself on below an active parent", &child.sceneObject(), true, both},
+  };
+  for (const Case& c : cases) {
+    c.object->SetActive(c.active);
+    runner.Step();
+    EXPECT_EQ(backend->meshes, c.drawn) << c.what;
+    runner.Step();
+    EXPECT_EQ(backend->meshes, c.drawn) << c.what << ", a frame later";
+  }
+
+  // Made while switched off, then switched on; destroyed while switched off.
+  MeshRenderer& late = Box("Late", 0, {-2, 0, 0});
+  late.sceneObject().SetActive(false);
+  runner.Step();
+  EXPECT_EQ(backend->meshes, both);
+  late.sceneObject().SetActive(true);
+  runner.Step();
+  EXPECT_EQ(backend->meshes, (std::vector<const Mesh*>{MeshOf(child), MeshOf(own), MeshOf(late)}));
+  own.sceneObject().SetActive(false);
+  runner.Step();
+  runner.engine().Destroy(own.sceneObject());
+  runner.Step();
+  runner.Step();
+  EXPECT_EQ(backend->meshes, (std::vector<const Mesh*>{MeshOf(child), MeshOf(late)}));
+}
+
 TEST_F(RenderSystemTest, EveryEnabledCameraDrawsInDepthOrder) {
   Box("Box", 0);
   SceneObject& second = scene.CreateObject("Second camera");
