@@ -384,10 +384,7 @@ void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
     comparable = comparable && d == d;
     return d;
   };
-  auto push = [](std::vector<DrawItem>& list, DrawItem item) {
-    item.slot = static_cast<uint32_t>(list.size());
-    list.push_back(item);
-  };
+  auto push = [](std::vector<DrawItem>& list, const DrawItem& item) { list.push_back(item); };
 
   for (std::size_t i = 0; i < _meshes.size(); ++i) {
     const MeshItem& item = _meshes[i];
@@ -409,7 +406,7 @@ void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
     auto add = [&](const Material* material) {
       if (!material) return;
       push(material->transparent ? _transparent : _opaque,
-           {material->queue(), distance(item.center), order++, static_cast<uint32_t>(i), material, Kind::Mesh, 0});
+           {material->queue(), distance(item.center), order++, static_cast<uint32_t>(i), material, Kind::Mesh});
     };
     if (item.materialIndex < 0) {
       for (const auto& material : materials) add(material.get());
@@ -421,21 +418,21 @@ void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
   for (std::size_t i = 0; i < _shadows.size(); ++i)
     if (camera.DrawsLayer(_shadows[i].layer))
       push(_transparent, {kShadowQueue, distance(Column(_shadows[i].model, 3)), order++, static_cast<uint32_t>(i),
-                          nullptr, Kind::Shadow, 0});
+                          nullptr, Kind::Shadow});
   for (std::size_t i = 0; i < _sprites.size(); ++i) {
     if (!camera.DrawsLayer(_sprites[i].layer)) continue;
     auto* sprite = static_cast<const SpriteRenderer*>(_sprites[i].source);
     push(_transparent, {Material::kTransparentQueue + sprite->sortingOrder, distance(Column(_sprites[i].model, 3)),
-                        order++, static_cast<uint32_t>(i), nullptr, Kind::Sprite, 0});
+                        order++, static_cast<uint32_t>(i), nullptr, Kind::Sprite});
   }
   for (std::size_t i = 0; i < _texts.size(); ++i)
     if (camera.DrawsLayer(_texts[i].layer))
       push(_transparent, {Material::kTransparentQueue, distance(Column(_texts[i].model, 3)), order++,
-                          static_cast<uint32_t>(i), nullptr, Kind::Text, 0});
+                          static_cast<uint32_t>(i), nullptr, Kind::Text});
   for (std::size_t i = 0; i < _particles.size(); ++i)
     if (camera.DrawsLayer(_particles[i].layer))
       push(_transparent, {Material::kTransparentQueue, distance(Column(_particles[i].model, 3)), order++,
-                          static_cast<uint32_t>(i), nullptr, Kind::Particles, 0});
+                          static_cast<uint32_t>(i), nullptr, Kind::Particles});
 
   // Front to back saves shading hidden surfaces; back to front is what blending needs. The order
   // of collection breaks ties, so equal distances never swap between frames.
@@ -449,43 +446,42 @@ void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
     if (a.distance != b.distance) return a.distance > b.distance;
     return a.order < b.order;
   });
-  for (const DrawItem& item : _opaque) EmitItem(item, setup, cameraRight, cameraUp);
-  for (const DrawItem& item : _transparent) EmitItem(item, setup, cameraRight, cameraUp);
+  for (uint32_t at : _lastOpaque.sorted) EmitItem(_opaque[at], setup, cameraRight, cameraUp);
+  for (uint32_t at : _lastTransparent.sorted) EmitItem(_transparent[at], setup, cameraRight, cameraUp);
   FlushQuads();
 }
 
 template <class Before>
-void RenderSystem::SortDraws(std::vector<DrawItem>& items, LastOrder& last, const Camera& camera, bool comparable,
-                             Before before) {
+void RenderSystem::SortDraws(const std::vector<DrawItem>& items, LastOrder& last, const Camera& camera,
+                             bool comparable, Before before) {
   // Whether these are last frame's draws, collected in the same order.
   bool same = comparable && last.camera == &camera && last.draws.size() == items.size();
   for (std::size_t i = 0; same && i < items.size(); ++i)
     same = last.draws[i] == LastOrder::Draw{items[i].index, items[i].kind, items[i].material};
+  auto earlier = [&](uint32_t a, uint32_t b) { return before(items[a], items[b]); };
+  std::vector<uint32_t>& order = last.sorted;
   if (!same) {
     last.camera = comparable ? &camera : nullptr;
     last.draws.clear();
     for (const DrawItem& item : items) last.draws.push_back({item.index, item.kind, item.material});
-    std::sort(items.begin(), items.end(), before);
-  } else {
-    // Laid out in last frame's order, then insertion-sorted: a pass when little moved. Each key
-    // is unique, so whatever sorts them gives the one order std::sort would; a list that moved a
-    // lot is left to std::sort after a bounded number of steps.
-    _sortScratch.clear();
-    for (uint32_t slot : last.sorted) _sortScratch.push_back(items[slot]);
-    std::size_t steps = 0;
-    const std::size_t budget = 8 * items.size() + 16;
-    for (std::size_t i = 1; i < _sortScratch.size() && steps <= budget; ++i) {
-      const DrawItem moving = _sortScratch[i];
-      std::size_t at = i;
-      for (; at > 0 && before(moving, _sortScratch[at - 1]); --at) _sortScratch[at] = _sortScratch[at - 1];
-      _sortScratch[at] = moving;
-      steps += i - at;
-    }
-    if (steps > budget) std::sort(_sortScratch.begin(), _sortScratch.end(), before);
-    std::copy(_sortScratch.begin(), _sortScratch.end(), items.begin());
+    order.clear();
+    for (std::size_t i = 0; i < items.size(); ++i) order.push_back(static_cast<uint32_t>(i));
+    std::sort(order.begin(), order.end(), earlier);
+    return;
   }
-  last.sorted.clear();
-  for (const DrawItem& item : items) last.sorted.push_back(item.slot);
+  // Last frame's order, insertion-sorted: a pass when little moved. Each key is unique, so
+  // whatever sorts them gives the one order std::sort would; a list that moved a lot is left to
+  // std::sort after a bounded number of steps.
+  std::size_t steps = 0;
+  const std::size_t budget = 8 * items.size() + 16;
+  for (std::size_t i = 1; i < order.size() && steps <= budget; ++i) {
+    const uint32_t moving = order[i];
+    std::size_t at = i;
+    for (; at > 0 && earlier(moving, order[at - 1]); --at) order[at] = order[at - 1];
+    order[at] = moving;
+    steps += i - at;
+  }
+  if (steps > budget) std::sort(order.begin(), order.end(), earlier);
 }
 
 void RenderSystem::EmitItem(const DrawItem& item, const CameraSetup& setup, const Vector3& cameraRight,

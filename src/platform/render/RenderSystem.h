@@ -111,10 +111,10 @@ class RenderSystem final : public Subsystem {
     uint32_t index;
     const Material* material;
     Kind kind;
-    uint32_t slot;  // where it was collected in its list
   };
   // A list's sorted order of the last frame, to start this frame's sort from: a scene that
-  // barely moved is then sorted in one pass. Good for the same camera and the same draws.
+  // barely moved is then sorted in one pass. Good for the same camera and the same draws. The
+  // order is of positions in the list, and after the sort it is this frame's drawing order.
   struct LastOrder {
     struct Draw {
       uint32_t index;
@@ -124,12 +124,14 @@ class RenderSystem final : public Subsystem {
     };
     const Camera* camera = nullptr;
     std::vector<Draw> draws;       // in collection order
-    std::vector<uint32_t> sorted;  // slots, in drawing order
+    std::vector<uint32_t> sorted;  // positions in the list, in drawing order
   };
-  // Sorts `items` by `before`; the result is the same as std::sort's (the order of collection
-  // breaks every tie), only cheaper when the order is nearly last frame's.
+  // Puts the positions of `items` in `last.sorted` in the order of `before`; the result is the
+  // one std::sort gives (the order of collection breaks every tie), only cheaper when the order
+  // is nearly last frame's.
   template <class Before>
-  void SortDraws(std::vector<DrawItem>& items, LastOrder& last, const Camera& camera, bool comparable, Before before);
+  void SortDraws(const std::vector<DrawItem>& items, LastOrder& last, const Camera& camera, bool comparable,
+                 Before before);
 
   // What the walk makes of a component.
   enum class Part : uint8_t { Other, MeshRenderer, SkinnedMesh, Sprite, Label, OtherRenderer, Camera, Shadow, Particles, Light, MeshFilter };
@@ -206,7 +208,6 @@ class RenderSystem final : public Subsystem {
   std::vector<QuadItem> _texts;
   std::vector<DrawItem> _opaque;
   std::vector<DrawItem> _transparent;
-  std::vector<DrawItem> _sortScratch;
   LastOrder _lastOpaque;
   LastOrder _lastTransparent;
 
