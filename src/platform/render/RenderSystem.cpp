@@ -232,6 +232,43 @@ void RenderSystem::Walk(SceneObject& object) {
     _sources[i].subtreeEnd = static_cast<uint32_t>(_sources.size());
 }
 
+// Called for every mesh of every frame: the checks inline, the work worked out again apart.
+inline void RenderSystem::AddMesh(const Mesh* mesh, const std::vector<std::shared_ptr<Material>>& materials,
+                                  int materialIndex, int layer, const Transform& transform, uint32_t slot) {
+  if (materials.empty()) return;
+  Placed& placed = _placed[slot];
+  if (placed.meshId != mesh->id() || placed.meshVersion != mesh->version()) Remesh(placed, *mesh);
+  if (!placed.drawable) return;
+  // Every camera leaves it out by its layer: counted, not placed.
+  if ((_drawnLayers & LayerBit(layer)) == 0) {
+    ++_undrawnMeshes;
+    return;
+  }
+  uint64_t stamp = 0;
+  const Matrix4x4& model = transform.worldMatrix(stamp);
+  if (placed.transform != &transform || placed.worldStamp != stamp) Replace(placed, *mesh, transform, model, stamp);
+  _meshes.push_back({mesh, &materials, materialIndex, layer, slot, placed.center, placed.radius});
+}
+
+void RenderSystem::Remesh(Placed& placed, const Mesh& mesh) {
+  placed.meshId = mesh.id();
+  placed.meshVersion = mesh.version();
+  placed.drawable = !mesh.triangles().empty() && mesh.Valid();
+  placed.triangles = static_cast<int>(mesh.triangles().size() / 3);
+  placed.extent = mesh.bounds().extents.Magnitude();
+  placed.transform = nullptr;
+}
+
+void RenderSystem::Replace(Placed& placed, const Mesh& mesh, const Transform& transform, const Matrix4x4& model,
+                           uint64_t stamp) {
+  placed.transform = &transform;
+  placed.worldStamp = stamp;
+  placed.center = model.MultiplyPoint3x4(mesh.bounds().center);
+  placed.radius = placed.extent * MaxScale(model);
+  placed.draw.model = model;
+  placed.view = 0;
+}
+
 bool RenderSystem::Gather() {
   _cameras.clear();
   _drawnLayers = 0;
@@ -267,7 +304,7 @@ bool RenderSystem::Gather() {
       case Part::MeshRenderer: {
         auto* meshRenderer = static_cast<MeshRenderer*>(component);
         if (Running(*meshRenderer) && source.filter->mesh())
-          AddMesh(source.filter->mesh().get(), meshRenderer->sharedMaterials(), -1, layer, component->transform(),
+          AddMesh(source.filter->mesh().get(), meshRenderer->sharedMaterials(), -1, layer, source.object->transform(),
                   source.placed);
         break;
       }
@@ -276,7 +313,7 @@ bool RenderSystem::Gather() {
         if (skinned->bonesVersion() != source.bonesVersion) return false;
         if (!Running(*skinned)) break;
         const auto& materials = skinned->sharedMaterials();
-        if (skinned->mesh) AddMesh(skinned->mesh.get(), materials, 0, layer, component->transform(), source.placed);
+        if (skinned->mesh) AddMesh(skinned->mesh.get(), materials, 0, layer, source.object->transform(), source.placed);
         for (uint32_t i = 0; i < source.boneCount; ++i) {
           const Bone& bone = _bones[source.firstBone + i];
           if (bone.object->activeInHierarchy())
@@ -286,24 +323,24 @@ bool RenderSystem::Gather() {
       }
       case Part::Sprite: {
         auto* sprite = static_cast<SpriteRenderer*>(component);
-        if (drawn && Running(*sprite)) _sprites.push_back({sprite, layer, WorldOf(component->transform())});
+        if (drawn && Running(*sprite)) _sprites.push_back({sprite, layer, WorldOf(source.object->transform())});
         break;
       }
       case Part::Label: {
         auto* label = static_cast<TextMesh*>(component);
         if (drawn && Running(*label) && !label->text.empty())
-          _texts.push_back({label, layer, WorldOf(component->transform())});
+          _texts.push_back({label, layer, WorldOf(source.object->transform())});
         break;
       }
       case Part::Shadow: {
         auto* shadow = static_cast<BlobShadow*>(component);
-        if (drawn && Running(*shadow)) _shadows.push_back({shadow, layer, WorldOf(component->transform())});
+        if (drawn && Running(*shadow)) _shadows.push_back({shadow, layer, WorldOf(source.object->transform())});
         break;
       }
       case Part::Particles: {
         auto* particles = static_cast<ParticleSystem*>(component);
         if (drawn && Running(*particles) && particles->particleCount() > 0)
-          _particles.push_back({particles, layer, WorldOf(component->transform())});
+          _particles.push_back({particles, layer, WorldOf(source.object->transform())});
         break;
       }
       case Part::Light: {
@@ -316,35 +353,23 @@ bool RenderSystem::Gather() {
   return true;
 }
 
-void RenderSystem::AddMesh(const Mesh* mesh, const std::vector<std::shared_ptr<Material>>& materials,
-                           int materialIndex, int layer, const Transform& transform, uint32_t slot) {
-  if (materials.empty()) return;
-  Placed& placed = _placed[slot];
-  if (placed.meshId != mesh->id() || placed.meshVersion != mesh->version()) {
-    placed.meshId = mesh->id();
-    placed.meshVersion = mesh->version();
-    placed.drawable = !mesh->triangles().empty() && mesh->Valid();
-    placed.triangles = static_cast<int>(mesh->triangles().size() / 3);
-    placed.extent = mesh->bounds().extents.Magnitude();
-    placed.transform = nullptr;
+
+// Most draws are meshes: drawn inline, the quads of the other kinds apart.
+inline void RenderSystem::EmitMesh(const DrawItem& item, const CameraSetup& setup) {
+  FlushQuads();
+  const MeshItem& mesh = _meshes[item.index];
+  Placed& placed = _placed[mesh.placed];
+  MeshDraw& draw = placed.draw;
+  draw.mesh = mesh.mesh;
+  draw.material = item.material;
+  if (!placed.multiplied) {
+    draw.modelViewProjection = setup.viewProjection * draw.model;
+    placed.multiplied = true;
   }
-  if (!placed.drawable) return;
-  // Every camera leaves it out by its layer: counted, not placed.
-  if ((_drawnLayers & LayerBit(layer)) == 0) {
-    ++_undrawnMeshes;
-    return;
-  }
-  uint64_t stamp = 0;
-  const Matrix4x4& model = transform.worldMatrix(stamp);
-  if (placed.transform != &transform || placed.worldStamp != stamp) {
-    placed.transform = &transform;
-    placed.worldStamp = stamp;
-    placed.center = model.MultiplyPoint3x4(mesh->bounds().center);
-    placed.radius = placed.extent * MaxScale(model);
-    placed.draw.model = model;
-    placed.view = 0;
-  }
-  _meshes.push_back({mesh, &materials, materialIndex, layer, slot, placed.center, placed.radius});
+  _backend->DrawMesh(draw);
+  ++_stats.drawCalls;
+  ++_stats.meshesDrawn;
+  _stats.triangles += placed.triangles;
 }
 
 void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
@@ -365,6 +390,7 @@ void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
     setup.lightColor = _light->color * _light->intensity;
   }
   _backend->BeginCamera(setup);
+  _blob = nullptr;
   if (_view == 0 || std::memcmp(&setup.viewProjection, &_lastViewProjection, sizeof(Matrix4x4)) != 0) {
     _lastViewProjection = setup.viewProjection;
     ++_view;
@@ -446,8 +472,20 @@ void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
     if (a.distance != b.distance) return a.distance > b.distance;
     return a.order < b.order;
   });
-  for (uint32_t at : _lastOpaque.sorted) EmitItem(_opaque[at], setup, cameraRight, cameraUp);
-  for (uint32_t at : _lastTransparent.sorted) EmitItem(_transparent[at], setup, cameraRight, cameraUp);
+  for (uint32_t at : _lastOpaque.sorted) {
+    const DrawItem& item = _opaque[at];
+    if (item.kind == Kind::Mesh)
+      EmitMesh(item, setup);
+    else
+      EmitItem(item, setup, cameraRight, cameraUp);
+  }
+  for (uint32_t at : _lastTransparent.sorted) {
+    const DrawItem& item = _transparent[at];
+    if (item.kind == Kind::Mesh)
+      EmitMesh(item, setup);
+    else
+      EmitItem(item, setup, cameraRight, cameraUp);
+  }
   FlushQuads();
 }
 
@@ -487,23 +525,9 @@ void RenderSystem::SortDraws(const std::vector<DrawItem>& items, LastOrder& last
 void RenderSystem::EmitItem(const DrawItem& item, const CameraSetup& setup, const Vector3& cameraRight,
                             const Vector3& cameraUp) {
   switch (item.kind) {
-    case Kind::Mesh: {
-      FlushQuads();
-      const MeshItem& mesh = _meshes[item.index];
-      Placed& placed = _placed[mesh.placed];
-      MeshDraw& draw = placed.draw;
-      draw.mesh = mesh.mesh;
-      draw.material = item.material;
-      if (!placed.multiplied) {
-        draw.modelViewProjection = setup.viewProjection * draw.model;
-        placed.multiplied = true;
-      }
-      _backend->DrawMesh(draw);
-      ++_stats.drawCalls;
-      ++_stats.meshesDrawn;
-      _stats.triangles += placed.triangles;
+    case Kind::Mesh:
+      EmitMesh(item, setup);
       return;
-    }
     case Kind::Shadow: {
       const QuadItem& quad = _shadows[item.index];
       auto* shadow = static_cast<const BlobShadow*>(quad.source);
@@ -512,8 +536,8 @@ void RenderSystem::EmitItem(const DrawItem& item, const CameraSetup& setup, cons
       const Vector3 corners[4] = {at + Vector3(-r, 0, -r), at + Vector3(r, 0, -r), at + Vector3(r, 0, r),
                                   at + Vector3(-r, 0, r)};
       static const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-      PushQuad(corners, uv, QuadVertex::Pack(Color(1, 1, 1, shadow->opacity)), TextureLibrary::Get("blob").get(), false,
-               UiDrawList::kNoClip);
+      if (!_blob) _blob = TextureLibrary::Get("blob").get();
+      PushQuad(corners, uv, QuadVertex::Pack(Color(1, 1, 1, shadow->opacity)), _blob, false, UiDrawList::kNoClip);
       return;
     }
     case Kind::Sprite: {

@@ -167,11 +167,15 @@ class RenderSystem final : public Subsystem {
   bool Gather();
   void AddMesh(const Mesh* mesh, const std::vector<std::shared_ptr<Material>>& materials, int materialIndex,
                int layer, const Transform& transform, uint32_t slot);
+  // What AddMesh works out again: from a mesh that changed, and from a placement that moved.
+  void Remesh(Placed& placed, const Mesh& mesh);
+  void Replace(Placed& placed, const Mesh& mesh, const Transform& transform, const Matrix4x4& model, uint64_t stamp);
   void DrawCamera(const Camera& camera, int width, int height);
   void DrawOverlay(int width, int height);
   // Packs the UI list into overlay batches, broken where a quad's texture or clip differs.
   void PackOverlay();
   void EmitItem(const DrawItem& item, const CameraSetup& setup, const Vector3& cameraRight, const Vector3& cameraUp);
+  void EmitMesh(const DrawItem& item, const CameraSetup& setup);
   void PushQuad(const Vector3 (&corners)[4], const Vector2 (&uv)[4], uint32_t color, const Texture* texture,
                 bool overlay, const ScreenRect& clip);
   void FlushQuads();
@@ -225,6 +229,8 @@ class RenderSystem final : public Subsystem {
   std::vector<QuadVertex> _overlayVertices;
   std::vector<OverlayBatch> _overlayBatches;
 
+  // The blob shadows' texture, looked up once per camera.
+  const Texture* _blob = nullptr;
   std::vector<QuadVertex> _quadVertices;
   const Texture* _batchTexture = nullptr;
   bool _batchOverlay = false;
