@@ -207,7 +207,7 @@ void RenderSystem::Walk(SceneObject& object) {
         Source source{component, &object, part, nullptr, 0, static_cast<uint32_t>(_bones.size()), 0, skinned.bonesVersion()};
         const std::size_t bones = std::min(skinned.bones().size(), skinned.boneMeshes().size());
         for (std::size_t i = 0; i < bones; ++i) {
-          // A bone destroyed later moves the engine's change count, so the walk comes again.
+          // A bone destroyed later moves the engine's structure count, so the walk comes again.
           const Transform* bone = skinned.bones()[i].Get();
           const Mesh* mesh = skinned.boneMeshes()[i].get();
           if (!bone || !mesh) continue;
