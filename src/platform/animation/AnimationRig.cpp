@@ -44,13 +44,6 @@ void AnimationRig::Begin() {
   }
 }
 
-void AnimationRig::Pose(int bone, const Vector3& offset, const Quaternion& rotation) {
-  if (bone < 0 || bone >= static_cast<int>(_bones.size()) || !(_mask & (uint64_t{1} << bone))) return;
-  Bone& posed = _bones[static_cast<std::size_t>(bone)];
-  posed.position = posed.restPosition + offset;
-  posed.rotation = posed.restRotation * rotation;
-}
-
 void AnimationRig::Apply() {
   for (Bone& bone : _bones) {
     Transform* transform = bone.transform.Get();

@@ -29,8 +29,13 @@ class AnimationRig {
   void Begin();
   void SetMask(uint64_t mask) { _mask = mask; }
   // Places the bone at its rest position plus `offset` (in its parent's frame), turned by
-  // `rotation` from its rest rotation.
-  void Pose(int bone, const Vector3& offset, const Quaternion& rotation);
+  // `rotation` from its rest rotation. Inline: every motion calls it for every bone every frame.
+  void Pose(int bone, const Vector3& offset, const Quaternion& rotation) {
+    if (bone < 0 || bone >= static_cast<int>(_bones.size()) || !(_mask & (uint64_t{1} << bone))) return;
+    Bone& posed = _bones[static_cast<std::size_t>(bone)];
+    posed.position = posed.restPosition + offset;
+    posed.rotation = posed.restRotation * rotation;
+  }
   void Apply();
 
  private:

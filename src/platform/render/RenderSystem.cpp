@@ -34,6 +34,9 @@ constexpr int kShadowQueue = 2500;
 
 bool Running(const Behaviour& behaviour) { return behaviour.enabled() && behaviour.created(); }
 
+// A layer's bit in a culling mask (none outside the 32 layers).
+uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? uint32_t{1} << layer : 0; }
+
 Vector3 Column(const Matrix4x4& m, int column) { return {m(0, column), m(1, column), m(2, column)}; }
 
 float MaxScale(const Matrix4x4& m) {
@@ -114,24 +117,12 @@ void RenderSystem::Render() {
   if (!_backend->BeginFrame(width, height)) return;
   if (width != Screen::width() || height != Screen::height()) Screen::SetSize(width, height);
 
-  _cameras.clear();
-  _light = nullptr;
-  _meshes.clear();
-  _undrawable = 0;
-  _sprites.clear();
-  _shadows.clear();
-  _particles.clear();
-  _texts.clear();
-  if (!_sourcesValid || _sourcesVersion != _engine.changeVersion()) {
-    _sources.clear();
-    for (SceneObject* root : _engine.keptAcrossScenes().rootObjects()) Walk(*root);
-    for (const auto& scene : _engine.loadedScenes())
-      if (scene->live())
-        for (SceneObject* root : scene->rootObjects()) Walk(*root);
-    _sourcesVersion = _engine.changeVersion();
-    _sourcesValid = true;
+  ListSources();
+  if (!Gather()) {
+    _sourcesValid = false;
+    ListSources();
+    Gather();
   }
-  Gather();
 
   // Insertion sort: a handful of cameras, and no allocation.
   for (std::size_t i = 1; i < _cameras.size(); ++i)
@@ -163,8 +154,35 @@ RenderSystem::Part RenderSystem::PartOf(const Component& component) {
   });
 }
 
+void RenderSystem::ListSources() {
+  // Objects switched on or off leave the list as it is: it holds inactive objects too, and the
+  // gathering steps over them (footprints toggle often; a walk of the scene costs more).
+  if (_sourcesValid && _sourcesVersion == _engine.structureVersion()) return;
+  _sources.clear();
+  _cameraSources.clear();
+  _bones.clear();
+  for (SceneObject* root : _engine.keptAcrossScenes().rootObjects()) Walk(*root);
+  for (const auto& scene : _engine.loadedScenes())
+    if (scene->live())
+      for (SceneObject* root : scene->rootObjects()) Walk(*root);
+  std::size_t slots = 0;
+  for (Source& source : _sources) {
+    source.placed = static_cast<uint32_t>(slots);
+    if (source.part == Part::MeshRenderer) slots += 1;
+    if (source.part == Part::SkinnedMesh) {
+      slots += 1;
+      for (uint32_t i = 0; i < source.boneCount; ++i) _bones[source.firstBone + i].placed = static_cast<uint32_t>(slots++);
+    }
+  }
+  // Entries keep what they worked out for whatever now sits in their place: each is checked
+  // against its mesh and transform before use.
+  _placed.resize(slots);
+  _sourcesVersion = _engine.structureVersion();
+  _sourcesValid = true;
+}
+
 void RenderSystem::Walk(SceneObject& object) {
-  if (!object.activeInHierarchy()) return;
+  const std::size_t first = _sources.size();
   const auto& components = object.components();
   for (const auto& owned : components) {
     Component* component = owned.get();
@@ -181,72 +199,148 @@ void RenderSystem::Walk(SceneObject& object) {
             filter = static_cast<const MeshFilter*>(other.get());
             break;
           }
-        if (filter) _sources.push_back({component, part, filter});
+        if (filter) _sources.push_back({component, &object, part, filter, 0});
         break;
       }
+      case Part::SkinnedMesh: {
+        const auto& skinned = static_cast<const SkinnedMeshRenderer&>(*component);
+        Source source{component, &object, part, nullptr, 0, static_cast<uint32_t>(_bones.size()), 0, skinned.bonesVersion()};
+        const std::size_t bones = std::min(skinned.bones().size(), skinned.boneMeshes().size());
+        for (std::size_t i = 0; i < bones; ++i) {
+          // A bone destroyed later moves the engine's structure count, so the walk comes again.
+          const Transform* bone = skinned.bones()[i].Get();
+          const Mesh* mesh = skinned.boneMeshes()[i].get();
+          if (!bone || !mesh) continue;
+          const int material = i < skinned.boneMaterials().size() ? skinned.boneMaterials()[i] : 0;
+          _bones.push_back({bone, &bone->sceneObject(), mesh, material, 0});
+          ++source.boneCount;
+        }
+        _sources.push_back(source);
+        break;
+      }
+      case Part::Camera:
+        _cameraSources.push_back(static_cast<Camera*>(component));
+        break;
       default:
-        _sources.push_back({component, part, nullptr});
+        _sources.push_back({component, &object, part, nullptr, 0});
         break;
     }
   }
   for (Transform* child : object.transform().children()) Walk(child->sceneObject());
+  // An object switched off takes everything below it out: the gathering jumps past it all.
+  for (std::size_t i = first; i < _sources.size() && _sources[i].object == &object; ++i)
+    _sources[i].subtreeEnd = static_cast<uint32_t>(_sources.size());
 }
 
-void RenderSystem::Gather() {
-  for (const Source& source : _sources) {
+// Called for every mesh of every frame: the checks inline, the work worked out again apart.
+inline void RenderSystem::AddMesh(const Mesh* mesh, const std::vector<std::shared_ptr<Material>>& materials,
+                                  int materialIndex, int layer, const Transform& transform, uint32_t slot) {
+  if (materials.empty()) return;
+  Placed& placed = _placed[slot];
+  if (placed.meshId != mesh->id() || placed.meshVersion != mesh->version()) Remesh(placed, *mesh);
+  if (!placed.drawable) return;
+  // Every camera leaves it out by its layer: counted, not placed.
+  if ((_drawnLayers & LayerBit(layer)) == 0) {
+    ++_undrawnMeshes;
+    return;
+  }
+  uint64_t stamp = 0;
+  const Matrix4x4& model = transform.worldMatrix(stamp);
+  if (placed.transform != &transform || placed.worldStamp != stamp) Replace(placed, *mesh, transform, model, stamp);
+  _meshes.push_back({mesh, &materials, materialIndex, layer, slot, placed.center, placed.radius});
+}
+
+void RenderSystem::Remesh(Placed& placed, const Mesh& mesh) {
+  placed.meshId = mesh.id();
+  placed.meshVersion = mesh.version();
+  placed.drawable = !mesh.triangles().empty() && mesh.Valid();
+  placed.triangles = static_cast<int>(mesh.triangles().size() / 3);
+  placed.extent = mesh.bounds().extents.Magnitude();
+  placed.transform = nullptr;
+}
+
+void RenderSystem::Replace(Placed& placed, const Mesh& mesh, const Transform& transform, const Matrix4x4& model,
+                           uint64_t stamp) {
+  placed.transform = &transform;
+  placed.worldStamp = stamp;
+  placed.center = model.MultiplyPoint3x4(mesh.bounds().center);
+  placed.radius = placed.extent * MaxScale(model);
+  placed.draw.model = model;
+  placed.view = 0;
+}
+
+bool RenderSystem::Gather() {
+  _cameras.clear();
+  _drawnLayers = 0;
+  _light = nullptr;
+  _meshes.clear();
+  _undrawnMeshes = 0;
+  _sprites.clear();
+  _shadows.clear();
+  _particles.clear();
+  _texts.clear();
+  // The cameras first: what no camera draws needs no placement.
+  for (Camera* camera : _cameraSources)
+    if (camera->sceneObject().activeInHierarchy() && Running(*camera)) {
+      _cameras.push_back(camera);
+      _drawnLayers |= static_cast<uint32_t>(camera->cullingMask);
+    }
+  for (std::size_t at = 0; at < _sources.size();) {
+    const Source& source = _sources[at];
+    if (!source.object->activeInHierarchy()) {
+      at = source.subtreeEnd;
+      continue;
+    }
+    ++at;
     Component* component = source.component;
-    const int layer = component->sceneObject().layer();
+    const int layer = source.object->layer();
+    const bool drawn = (_drawnLayers & LayerBit(layer)) != 0;
     switch (source.part) {
       case Part::Other:
       case Part::MeshFilter:
       case Part::OtherRenderer:
+      case Part::Camera:
         break;
       case Part::MeshRenderer: {
         auto* meshRenderer = static_cast<MeshRenderer*>(component);
         if (Running(*meshRenderer) && source.filter->mesh())
-          AddMesh(*meshRenderer, source.filter->mesh().get(), meshRenderer->sharedMaterials(), -1, layer,
-                  component->transform());
+          AddMesh(source.filter->mesh().get(), meshRenderer->sharedMaterials(), -1, layer, source.object->transform(),
+                  source.placed);
         break;
       }
       case Part::SkinnedMesh: {
         auto* skinned = static_cast<SkinnedMeshRenderer*>(component);
+        if (skinned->bonesVersion() != source.bonesVersion) return false;
         if (!Running(*skinned)) break;
-        if (skinned->mesh)
-          AddMesh(*skinned, skinned->mesh.get(), skinned->sharedMaterials(), 0, layer, component->transform());
-        std::size_t bones = std::min(skinned->bones.size(), skinned->boneMeshes.size());
-        for (std::size_t i = 0; i < bones; ++i) {
-          const Transform* bone = skinned->bones[i].Get();
-          const Mesh* mesh = skinned->boneMeshes[i].get();
-          if (!bone || !mesh || !bone->sceneObject().activeInHierarchy()) continue;
-          int material = i < skinned->boneMaterials.size() ? skinned->boneMaterials[i] : 0;
-          AddMesh(*skinned, mesh, skinned->sharedMaterials(), material, layer, *bone);
+        const auto& materials = skinned->sharedMaterials();
+        if (skinned->mesh) AddMesh(skinned->mesh.get(), materials, 0, layer, source.object->transform(), source.placed);
+        for (uint32_t i = 0; i < source.boneCount; ++i) {
+          const Bone& bone = _bones[source.firstBone + i];
+          if (bone.object->activeInHierarchy())
+            AddMesh(bone.mesh, materials, bone.material, layer, *bone.transform, bone.placed);
         }
         break;
       }
       case Part::Sprite: {
         auto* sprite = static_cast<SpriteRenderer*>(component);
-        if (Running(*sprite)) _sprites.push_back({sprite, layer, WorldOf(component->transform())});
+        if (drawn && Running(*sprite)) _sprites.push_back({sprite, layer, WorldOf(source.object->transform())});
         break;
       }
       case Part::Label: {
         auto* label = static_cast<TextMesh*>(component);
-        if (Running(*label) && !label->text.empty()) _texts.push_back({label, layer, WorldOf(component->transform())});
-        break;
-      }
-      case Part::Camera: {
-        auto* camera = static_cast<Camera*>(component);
-        if (Running(*camera)) _cameras.push_back(camera);
+        if (drawn && Running(*label) && !label->text.empty())
+          _texts.push_back({label, layer, WorldOf(source.object->transform())});
         break;
       }
       case Part::Shadow: {
         auto* shadow = static_cast<BlobShadow*>(component);
-        if (Running(*shadow)) _shadows.push_back({shadow, layer, WorldOf(component->transform())});
+        if (drawn && Running(*shadow)) _shadows.push_back({shadow, layer, WorldOf(source.object->transform())});
         break;
       }
       case Part::Particles: {
         auto* particles = static_cast<ParticleSystem*>(component);
-        if (Running(*particles) && particles->particleCount() > 0)
-          _particles.push_back({particles, layer, WorldOf(component->transform())});
+        if (drawn && Running(*particles) && particles->particleCount() > 0)
+          _particles.push_back({particles, layer, WorldOf(source.object->transform())});
         break;
       }
       case Part::Light: {
@@ -256,43 +350,31 @@ void RenderSystem::Gather() {
       }
     }
   }
+  return true;
 }
 
-void RenderSystem::AddMesh(const Renderer& renderer, const Mesh* mesh,
-                           const std::vector<std::shared_ptr<Material>>& materials, int materialIndex, int layer,
-                           const Transform& transform) {
-  if (materials.empty()) return;
-  const std::size_t at = _meshes.size() + _undrawable;
-  if (at == _placed.size()) _placed.emplace_back();
-  Placed& placed = _placed[at];
-  if (placed.meshId != mesh->id() || placed.meshVersion != mesh->version()) {
-    placed.meshId = mesh->id();
-    placed.meshVersion = mesh->version();
-    placed.drawable = !mesh->triangles().empty() && mesh->Valid();
-    placed.triangles = static_cast<int>(mesh->triangles().size() / 3);
-    placed.extent = mesh->bounds().extents.Magnitude();
-    placed.transform = nullptr;
+
+// Most draws are meshes: drawn inline, the quads of the other kinds apart.
+inline void RenderSystem::EmitMesh(const DrawItem& item, const CameraSetup& setup) {
+  FlushQuads();
+  const MeshItem& mesh = _meshes[item.index];
+  Placed& placed = _placed[mesh.placed];
+  MeshDraw& draw = placed.draw;
+  draw.mesh = mesh.mesh;
+  draw.material = item.material;
+  if (!placed.multiplied) {
+    draw.modelViewProjection = setup.viewProjection * draw.model;
+    placed.multiplied = true;
   }
-  if (!placed.drawable) {
-    ++_undrawable;
-    return;
-  }
-  uint64_t stamp = 0;
-  const Matrix4x4& model = transform.worldMatrix(stamp);
-  if (placed.transform != &transform || placed.worldStamp != stamp) {
-    placed.transform = &transform;
-    placed.worldStamp = stamp;
-    placed.center = model.MultiplyPoint3x4(mesh->bounds().center);
-    placed.radius = placed.extent * MaxScale(model);
-    placed.draw.model = model;
-    placed.view = 0;
-  }
-  _meshes.push_back({&renderer, mesh, &materials, materialIndex, layer, static_cast<uint32_t>(at), placed.center,
-                     placed.radius});
+  _backend->DrawMesh(draw);
+  ++_stats.drawCalls;
+  ++_stats.meshesDrawn;
+  _stats.triangles += placed.triangles;
 }
 
 void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
   ++_stats.cameras;
+  _stats.meshesCulled += _undrawnMeshes;
   CameraSetup setup;
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
   setup.view = camera.worldToCameraMatrix();
@@ -308,6 +390,7 @@ void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
     setup.lightColor = _light->color * _light->intensity;
   }
   _backend->BeginCamera(setup);
+  _blob = nullptr;
   if (_view == 0 || std::memcmp(&setup.viewProjection, &_lastViewProjection, sizeof(Matrix4x4)) != 0) {
     _lastViewProjection = setup.viewProjection;
     ++_view;
@@ -327,10 +410,7 @@ void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
     comparable = comparable && d == d;
     return d;
   };
-  auto push = [](std::vector<DrawItem>& list, DrawItem item) {
-    item.slot = static_cast<uint32_t>(list.size());
-    list.push_back(item);
-  };
+  auto push = [](std::vector<DrawItem>& list, const DrawItem& item) { list.push_back(item); };
 
   for (std::size_t i = 0; i < _meshes.size(); ++i) {
     const MeshItem& item = _meshes[i];
@@ -352,7 +432,7 @@ void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
     auto add = [&](const Material* material) {
       if (!material) return;
       push(material->transparent ? _transparent : _opaque,
-           {material->queue(), distance(item.center), order++, static_cast<uint32_t>(i), material, Kind::Mesh, 0});
+           {material->queue(), distance(item.center), order++, static_cast<uint32_t>(i), material, Kind::Mesh});
     };
     if (item.materialIndex < 0) {
       for (const auto& material : materials) add(material.get());
@@ -364,21 +444,21 @@ void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
   for (std::size_t i = 0; i < _shadows.size(); ++i)
     if (camera.DrawsLayer(_shadows[i].layer))
       push(_transparent, {kShadowQueue, distance(Column(_shadows[i].model, 3)), order++, static_cast<uint32_t>(i),
-                          nullptr, Kind::Shadow, 0});
+                          nullptr, Kind::Shadow});
   for (std::size_t i = 0; i < _sprites.size(); ++i) {
     if (!camera.DrawsLayer(_sprites[i].layer)) continue;
     auto* sprite = static_cast<const SpriteRenderer*>(_sprites[i].source);
     push(_transparent, {Material::kTransparentQueue + sprite->sortingOrder, distance(Column(_sprites[i].model, 3)),
-                        order++, static_cast<uint32_t>(i), nullptr, Kind::Sprite, 0});
+                        order++, static_cast<uint32_t>(i), nullptr, Kind::Sprite});
   }
   for (std::size_t i = 0; i < _texts.size(); ++i)
     if (camera.DrawsLayer(_texts[i].layer))
       push(_transparent, {Material::kTransparentQueue, distance(Column(_texts[i].model, 3)), order++,
-                          static_cast<uint32_t>(i), nullptr, Kind::Text, 0});
+                          static_cast<uint32_t>(i), nullptr, Kind::Text});
   for (std::size_t i = 0; i < _particles.size(); ++i)
     if (camera.DrawsLayer(_particles[i].layer))
       push(_transparent, {Material::kTransparentQueue, distance(Column(_particles[i].model, 3)), order++,
-                          static_cast<uint32_t>(i), nullptr, Kind::Particles, 0});
+                          static_cast<uint32_t>(i), nullptr, Kind::Particles});
 
   // Front to back saves shading hidden surfaces; back to front is what blending needs. The order
   // of collection breaks ties, so equal distances never swap between frames.
@@ -392,65 +472,62 @@ void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
     if (a.distance != b.distance) return a.distance > b.distance;
     return a.order < b.order;
   });
-  for (const DrawItem& item : _opaque) EmitItem(item, setup, cameraRight, cameraUp);
-  for (const DrawItem& item : _transparent) EmitItem(item, setup, cameraRight, cameraUp);
+  for (uint32_t at : _lastOpaque.sorted) {
+    const DrawItem& item = _opaque[at];
+    if (item.kind == Kind::Mesh)
+      EmitMesh(item, setup);
+    else
+      EmitItem(item, setup, cameraRight, cameraUp);
+  }
+  for (uint32_t at : _lastTransparent.sorted) {
+    const DrawItem& item = _transparent[at];
+    if (item.kind == Kind::Mesh)
+      EmitMesh(item, setup);
+    else
+      EmitItem(item, setup, cameraRight, cameraUp);
+  }
   FlushQuads();
 }
 
 template <class Before>
-void RenderSystem::SortDraws(std::vector<DrawItem>& items, LastOrder& last, const Camera& camera, bool comparable,
-                             Before before) {
+void RenderSystem::SortDraws(const std::vector<DrawItem>& items, LastOrder& last, const Camera& camera,
+                             bool comparable, Before before) {
   // Whether these are last frame's draws, collected in the same order.
   bool same = comparable && last.camera == &camera && last.draws.size() == items.size();
   for (std::size_t i = 0; same && i < items.size(); ++i)
     same = last.draws[i] == LastOrder::Draw{items[i].index, items[i].kind, items[i].material};
+  auto earlier = [&](uint32_t a, uint32_t b) { return before(items[a], items[b]); };
+  std::vector<uint32_t>& order = last.sorted;
   if (!same) {
     last.camera = comparable ? &camera : nullptr;
     last.draws.clear();
     for (const DrawItem& item : items) last.draws.push_back({item.index, item.kind, item.material});
-    std::sort(items.begin(), items.end(), before);
-  } else {
-    // Laid out in last frame's order, then insertion-sorted: a pass when little moved. Each key
-    // is unique, so whatever sorts them gives the one order std::sort would; a list that moved a
-    // lot is left to std::sort after a bounded number of steps.
-    _sortScratch.clear();
-    for (uint32_t slot : last.sorted) _sortScratch.push_back(items[slot]);
-    std::size_t steps = 0;
-    const std::size_t budget = 8 * items.size() + 16;
-    for (std::size_t i = 1; i < _sortScratch.size() && steps <= budget; ++i) {
-      const DrawItem moving = _sortScratch[i];
-      std::size_t at = i;
-      for (; at > 0 && before(moving, _sortScratch[at - 1]); --at) _sortScratch[at] = _sortScratch[at - 1];
-      _sortScratch[at] = moving;
-      steps += i - at;
-    }
-    if (steps > budget) std::sort(_sortScratch.begin(), _sortScratch.end(), before);
-    std::copy(_sortScratch.begin(), _sortScratch.end(), items.begin());
+    order.clear();
+    for (std::size_t i = 0; i < items.size(); ++i) order.push_back(static_cast<uint32_t>(i));
+    std::sort(order.begin(), order.end(), earlier);
+    return;
   }
-  last.sorted.clear();
-  for (const DrawItem& item : items) last.sorted.push_back(item.slot);
+  // Last frame's order, insertion-sorted: a pass when little moved. Each key is unique, so
+  // whatever sorts them gives the one order std::sort would; a list that moved a lot is left to
+  // std::sort after a bounded number of steps.
+  std::size_t steps = 0;
+  const std::size_t budget = 8 * items.size() + 16;
+  for (std::size_t i = 1; i < order.size() && steps <= budget; ++i) {
+    const uint32_t moving = order[i];
+    std::size_t at = i;
+    for (; at > 0 && earlier(moving, order[at - 1]); --at) order[at] = order[at - 1];
+    order[at] = moving;
+    steps += i - at;
+  }
+  if (steps > budget) std::sort(order.begin(), order.end(), earlier);
 }
 
 void RenderSystem::EmitItem(const DrawItem& item, const CameraSetup& setup, const Vector3& cameraRight,
                             const Vector3& cameraUp) {
   switch (item.kind) {
-    case Kind::Mesh: {
-      FlushQuads();
-      const MeshItem& mesh = _meshes[item.index];
-      Placed& placed = _placed[mesh.placed];
-      MeshDraw& draw = placed.draw;
-      draw.mesh = mesh.mesh;
-      draw.material = item.material;
-      if (!placed.multiplied) {
-        draw.modelViewProjection = setup.viewProjection * draw.model;
-        placed.multiplied = true;
-      }
-      _backend->DrawMesh(draw);
-      ++_stats.drawCalls;
-      ++_stats.meshesDrawn;
-      _stats.triangles += placed.triangles;
+    case Kind::Mesh:
+      EmitMesh(item, setup);
       return;
-    }
     case Kind::Shadow: {
       const QuadItem& quad = _shadows[item.index];
       auto* shadow = static_cast<const BlobShadow*>(quad.source);
@@ -459,8 +536,8 @@ void RenderSystem::EmitItem(const DrawItem& item, const CameraSetup& setup, cons
       const Vector3 corners[4] = {at + Vector3(-r, 0, -r), at + Vector3(r, 0, -r), at + Vector3(r, 0, r),
                                   at + Vector3(-r, 0, r)};
       static const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-      PushQuad(corners, uv, QuadVertex::Pack(Color(1, 1, 1, shadow->opacity)), TextureLibrary::Get("blob").get(), false,
-               UiDrawList::kNoClip);
+      if (!_blob) _blob = TextureLibrary::Get("blob").get();
+      PushQuad(corners, uv, QuadVertex::Pack(Color(1, 1, 1, shadow->opacity)), _blob, false, UiDrawList::kNoClip);
       return;
     }
     case Kind::Sprite: {

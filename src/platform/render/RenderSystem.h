@@ -30,12 +30,16 @@ class Texture;
 // depth order, its opaque surfaces front to back, then blob shadows, transparent surfaces,
 // sprites and particles back to front, then the UI over everything. Walks the live scenes for
 // what to draw (nothing to register or forget), telling what each component is by a kind cached
-// per type, and walks again only after the engine's change count moved (objects or components
-// made, destroyed, moved between parents, switched on or off); a frame without such a change
-// reuses the list and only reads the placements. All of its working storage is kept between
-// frames, so a steady scene renders without allocating. What a frame worked out from placements
-// that did not move is kept (a mesh's bounds, the sorted order of the draws, the UI's packed
-// quads), and worked out again only when its inputs changed.
+// per type, and walks again only after the engine's structure count moved (objects or components
+// made, destroyed, moved between parents, enabled or disabled); a frame without such a change
+// reuses the list and only reads the placements. The list holds inactive objects too, so an
+// object switched on or off (a footprint) costs no walk: the gathering steps over whatever is
+// below an inactive object. A body's parts are resolved by the walk too.
+// What is on a layer no camera of the frame draws is counted out without being placed (the
+// hidden guards). All of its working storage is kept between frames, so a steady scene renders
+// without allocating. What a frame worked out from placements that did not move is kept (a mesh's
+// bounds, the sorted order of the draws, the UI's packed quads), and worked out again only when
+// its inputs changed.
 class RenderSystem final : public Subsystem {
  public:
   RenderSystem(Engine& engine, std::unique_ptr<RenderBackend> backend);
@@ -66,7 +70,6 @@ class RenderSystem final : public Subsystem {
 
  private:
   struct MeshItem {
-    const Renderer* renderer;
     const Mesh* mesh;
     const std::vector<std::shared_ptr<Material>>* materials;
     int materialIndex;  // -1: one pass per material
@@ -79,8 +82,7 @@ class RenderSystem final : public Subsystem {
   // were: whether the mesh can be drawn (by the mesh's id and version), its bounding sphere in
   // the world and the draw's model matrix (by the transform's address and world stamp, which no
   // later transform repeats), and for the view last drawn whether the camera sees it and the
-  // draw's product of the matrices. The
-  // k-th mesh of a frame looks at the k-th entry, so a steady scene finds its own.
+  // draw's product of the matrices. Each mesh the walk found has an entry of its own.
   struct Placed {
     uint64_t meshId = 0;
     uint64_t meshVersion = 0;
@@ -109,10 +111,10 @@ class RenderSystem final : public Subsystem {
     uint32_t index;
     const Material* material;
     Kind kind;
-    uint32_t slot;  // where it was collected in its list
   };
   // A list's sorted order of the last frame, to start this frame's sort from: a scene that
-  // barely moved is then sorted in one pass. Good for the same camera and the same draws.
+  // barely moved is then sorted in one pass. Good for the same camera and the same draws. The
+  // order is of positions in the list, and after the sort it is this frame's drawing order.
   struct LastOrder {
     struct Draw {
       uint32_t index;
@@ -122,35 +124,58 @@ class RenderSystem final : public Subsystem {
     };
     const Camera* camera = nullptr;
     std::vector<Draw> draws;       // in collection order
-    std::vector<uint32_t> sorted;  // slots, in drawing order
+    std::vector<uint32_t> sorted;  // positions in the list, in drawing order
   };
-  // Sorts `items` by `before`; the result is the same as std::sort's (the order of collection
-  // breaks every tie), only cheaper when the order is nearly last frame's.
+  // Puts the positions of `items` in `last.sorted` in the order of `before`; the result is the
+  // one std::sort gives (the order of collection breaks every tie), only cheaper when the order
+  // is nearly last frame's.
   template <class Before>
-  void SortDraws(std::vector<DrawItem>& items, LastOrder& last, const Camera& camera, bool comparable, Before before);
+  void SortDraws(const std::vector<DrawItem>& items, LastOrder& last, const Camera& camera, bool comparable,
+                 Before before);
 
   // What the walk makes of a component.
   enum class Part : uint8_t { Other, MeshRenderer, SkinnedMesh, Sprite, Label, OtherRenderer, Camera, Shadow, Particles, Light, MeshFilter };
   Part PartOf(const Component& component);
   // A transform's world matrix (the transform keeps it until something moves).
   const Matrix4x4& WorldOf(const Transform& transform);
-  // Something the walk found to draw from (or a camera or light), in scene order.
+  // Something the walk found to draw from (or a light), in scene order.
   struct Source {
     Component* component;
+    const SceneObject* object;  // the component's
     Part part;
     const MeshFilter* filter;  // a mesh renderer's
+    uint32_t placed;           // a mesh's entry in _placed (a body's own mesh; its bones' follow)
+    uint32_t firstBone = 0, boneCount = 0;  // a body's parts in _bones
+    uint64_t bonesVersion = 0;              // the body's parts as resolved
+    uint32_t subtreeEnd = 0;  // past the sources of the object and of everything below it
   };
-  // Lists the sources of the active objects below `object`.
+  // A body's part as the walk resolved it: found again when the body's parts change (its
+  // version), or when anything is made, destroyed or re-parented (the walk comes again).
+  struct Bone {
+    const Transform* transform;
+    const SceneObject* object;
+    const Mesh* mesh;
+    int material;
+    uint32_t placed;
+  };
+  // Lists the sources of `object` and of everything below it, active or not.
   void Walk(SceneObject& object);
-  // This frame's cameras, light and items from the sources.
-  void Gather();
-  void AddMesh(const Renderer& renderer, const Mesh* mesh, const std::vector<std::shared_ptr<Material>>& materials,
-               int materialIndex, int layer, const Transform& transform);
+  // Lists again when the scene changed; true when the list was made now.
+  void ListSources();
+  // This frame's cameras, light and items from the sources; false when a body's parts changed
+  // since the walk (the list must be made again first).
+  bool Gather();
+  void AddMesh(const Mesh* mesh, const std::vector<std::shared_ptr<Material>>& materials, int materialIndex,
+               int layer, const Transform& transform, uint32_t slot);
+  // What AddMesh works out again: from a mesh that changed, and from a placement that moved.
+  void Remesh(Placed& placed, const Mesh& mesh);
+  void Replace(Placed& placed, const Mesh& mesh, const Transform& transform, const Matrix4x4& model, uint64_t stamp);
   void DrawCamera(const Camera& camera, int width, int height);
   void DrawOverlay(int width, int height);
   // Packs the UI list into overlay batches, broken where a quad's texture or clip differs.
   void PackOverlay();
   void EmitItem(const DrawItem& item, const CameraSetup& setup, const Vector3& cameraRight, const Vector3& cameraUp);
+  void EmitMesh(const DrawItem& item, const CameraSetup& setup);
   void PushQuad(const Vector3 (&corners)[4], const Vector2 (&uv)[4], uint32_t color, const Texture* texture,
                 bool overlay, const ScreenRect& clip);
   void FlushQuads();
@@ -164,25 +189,29 @@ class RenderSystem final : public Subsystem {
   UiDrawList _ui;
   KindCache<Part> _parts;
   std::vector<Source> _sources;
+  std::vector<Camera*> _cameraSources;
+  std::vector<Bone> _bones;
   uint64_t _sourcesVersion = 0;
   bool _sourcesValid = false;
 
   std::vector<Camera*> _cameras;
+  // The layers this frame's cameras draw: what is on no other layer is neither placed nor listed.
+  uint32_t _drawnLayers = 0;
   const Light* _light = nullptr;
   std::vector<MeshItem> _meshes;
   std::vector<Placed> _placed;
+  // This frame's meshes on layers no camera draws: every camera counts them out.
+  int _undrawnMeshes = 0;
   // Counts the views drawn: it moves when a camera's view and projection differ from the last
   // camera's, bit for bit.
   uint64_t _view = 0;
   Matrix4x4 _lastViewProjection = Matrix4x4::Zero();
-  std::size_t _undrawable = 0;  // this frame's meshes that could not be drawn (so far)
   std::vector<QuadItem> _sprites;
   std::vector<QuadItem> _shadows;
   std::vector<QuadItem> _particles;
   std::vector<QuadItem> _texts;
   std::vector<DrawItem> _opaque;
   std::vector<DrawItem> _transparent;
-  std::vector<DrawItem> _sortScratch;
   LastOrder _lastOpaque;
   LastOrder _lastTransparent;
 
@@ -200,6 +229,8 @@ class RenderSystem final : public Subsystem {
   std::vector<QuadVertex> _overlayVertices;
   std::vector<OverlayBatch> _overlayBatches;
 
+  // The blob shadows' texture, looked up once per camera.
+  const Texture* _blob = nullptr;
   std::vector<QuadVertex> _quadVertices;
   const Texture* _batchTexture = nullptr;
   bool _batchOverlay = false;

@@ -345,6 +345,8 @@ void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) {
 }  // namespace
 
 void Engine::DestroyObjectNow(SceneObject& object) {
+  // At once, not only when done: lists kept by the structure are stale while the hooks run.
+  ++_structureVersion;
   Ref<SceneObject> alive(object);
   if (object.scene().live()) CallDestroyHooks(object);
   if (!alive) return;
@@ -369,6 +371,7 @@ void Engine::DestroyObjectNow(SceneObject& object) {
 }
 
 void Engine::DestroyComponentNow(Component& component) {
+  ++_structureVersion;
   SceneObject& owner = component.sceneObject();
   if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
     if (owner.scene().live()) {
@@ -445,8 +448,13 @@ void Engine::NotifyComponentAdded(SceneObject& object, Component& component) {
   if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) Awaken(*behaviour);
 }
 
+void Engine::NotifyActivationChanged(SceneObject& object) {
+  ForEachSubsystem([&](Subsystem& subsystem) { subsystem.OnActivationChanged(object); });
+}
+
 void Engine::NotifyEnabledChanged(Behaviour& behaviour) {
   ++_changeVersion;
+  ++_structureVersion;
   SceneObject& object = behaviour.sceneObject();
   if (_hooksSuppressed > 0 || !object.scene().live() || !object.activeInHierarchy() || !behaviour._created) return;
   if (behaviour._enabled)

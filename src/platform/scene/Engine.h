@@ -144,6 +144,7 @@ class Engine {
   void MarkOrderDirty() {
     _orderDirty = true;
     ++_changeVersion;
+    ++_structureVersion;
   }
   // Counts the rebuilds of that list: a system that keeps what it picked out of it knows when to
   // pick again (call BehavioursInOrder first).
@@ -151,12 +152,19 @@ class Engine {
   // Counts the changes of what is in the live scenes and what is switched on: objects and
   // components made, destroyed, re-parented, activated, deactivated, enabled or disabled.
   uint64_t changeVersion() const { return _changeVersion; }
+  // The same changes but for objects switched on or off: what is in the live scenes and how it
+  // hangs together, and what is enabled. A system that keeps a list of objects whatever their
+  // activity reads activeInHierarchy itself and need not list them again when one is toggled;
+  // a subsystem that cares where the toggle was hears of it by OnActivationChanged.
+  uint64_t structureVersion() const { return _structureVersion; }
 
   // Hooks for objects and behaviours; called by SceneObject and Behaviour.
   void NotifyBecameActive(SceneObject& object);
   void NotifyBecameInactive(SceneObject& object);
   void NotifyComponentAdded(SceneObject& object, Component& component);
   void NotifyEnabledChanged(Behaviour& behaviour);
+  // After SetActive switched `object` and what is below it on or off in a live scene.
+  void NotifyActivationChanged(SceneObject& object);
 
   // Calls OnVolumeEntered / OnVolumeExited on the running behaviours of `object` (for physics).
   void SendVolumeEntered(SceneObject& object, Collider& other);
@@ -269,6 +277,7 @@ class Engine {
   bool _orderDirty = true;
   uint64_t _orderVersion = 0;
   uint64_t _changeVersion = 0;
+  uint64_t _structureVersion = 0;
 
   std::vector<DelayedCall> _delayedCalls;
   uint64_t _delayedCallOrder = 0;
@@ -295,6 +304,8 @@ class Subsystem {
   virtual void OnAnimate(float /*seconds*/) {}
   virtual void OnNavigate(float /*seconds*/) {}
   virtual void OnRender() {}
+  // `object` was switched on or off by SetActive (with what is below it), after its hooks ran.
+  virtual void OnActivationChanged(SceneObject& /*object*/) {}
 };
 
 }  // namespace Platform

@@ -26,7 +26,10 @@ void SceneObject::SetLayer(int value) {
 void SceneObject::SetActive(bool value) {
   if (_active == value) return;
   _active = value;
+  const bool was = _activeInHierarchy;
   RefreshActiveInHierarchy(true);
+  // A hook may have switched it back (and reported that itself).
+  if (was != _activeInHierarchy && _scene->live()) _scene->engine().NotifyActivationChanged(*this);
 }
 
 void SceneObject::RefreshActiveInHierarchy(bool notify) {

@@ -42,13 +42,10 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
   return {safeDivide(unrotated.x, scale.x), safeDivide(unrotated.y, scale.y), safeDivide(unrotated.z, scale.z)};
 }
 
-const Matrix4x4& Transform::worldMatrix() const {
-  if (!StillHolds(_worldAt)) {
-    const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
-    _world = _parent ? _parent->worldMatrix() * local : local;
-    _worldAt = sPlacementVersion;
-  }
-  return _world;
+void Transform::WorkOutWorld() const {
+  const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+  _world = _parent ? _parent->worldMatrix() * local : local;
+  _worldAt = sPlacementVersion;
 }
 
 void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {

@@ -50,7 +50,10 @@ class Transform final : public Component {
   Matrix4x4 localToWorldMatrix() const { return worldMatrix(); }
   // The same by reference: kept like the world placement, so every child of a parent that a frame
   // reads reuses the parent's.
-  const Matrix4x4& worldMatrix() const;
+  const Matrix4x4& worldMatrix() const {
+    if (!StillHolds(_worldAt)) WorkOutWorld();
+    return _world;
+  }
   // The same, with a stamp that changes whenever the matrix does (and only then), and that no
   // other transform made later ever gives: a reader that keeps what it worked out from the
   // matrix (a renderer's bounds) tells from the address and the stamp alone whether that holds.
@@ -130,6 +133,7 @@ class Transform final : public Component {
     return *this;
   }
   void Place() const;
+  void WorkOutWorld() const;
 
   Vector3 _localPosition = Vector3::Zero();
   Quaternion _localRotation = Quaternion::Identity();

@@ -221,7 +221,33 @@ void UiSystem::Place() {
 }
 
 UiSystem::Stamp UiSystem::Current() const {
-  return {_engine.changeVersion(), Transform::watchedVersion(), UiChanges::version, Screen::width(), Screen::height()};
+  return {_engine.structureVersion(), _activations, Transform::watchedVersion(), UiChanges::version, Screen::width(),
+          Screen::height()};
+}
+
+namespace {
+// Whether `object` is `ancestor` or below it.
+bool IsAtOrBelow(const Transform& object, const Transform& ancestor) {
+  for (const Transform* at = &object; at; at = at->parent())
+    if (at == &ancestor) return true;
+  return false;
+}
+}  // namespace
+
+void UiSystem::OnActivationChanged(SceneObject& object) {
+  // Nothing to keep when the layout is stale anyway; else the canvases were picked out for it
+  // and none has been made or destroyed since.
+  if (!_hasLayout || !_sceneCanvasesValid || _laidOut.structure != _engine.structureVersion() ||
+      _laidOut.activations != _activations)
+    return;
+  const Transform& toggled = object.transform();
+  for (Canvas* canvas : _sceneCanvases) {
+    const Transform& at = canvas->transform();
+    if (IsAtOrBelow(at, toggled) || IsAtOrBelow(toggled, at)) {
+      ++_activations;
+      return;
+    }
+  }
 }
 
 void UiSystem::Refresh() {

@@ -43,6 +43,8 @@ class UiSystem final : public Subsystem, public UiDrawSource {
   // A scene coming or going makes the layout in hand stale whatever the counts say.
   void OnSceneLoaded(Scene&) override { _hasLayout = false; }
   void OnSceneUnloading(Scene&) override { _hasLayout = false; }
+  // An object switched on or off makes the layout stale only if it is in a canvas or holds one.
+  void OnActivationChanged(SceneObject& object) override;
   // Every active canvas, in draw order.
   void BuildUiDrawList(UiDrawList& list, int screenWidth, int screenHeight) override;
   // Moves when the layout was made again or a graphic's look changed since the last call.
@@ -85,7 +87,7 @@ class UiSystem final : public Subsystem, public UiDrawSource {
 
   // What a layout was made from; equal stamps make equal layouts.
   struct Stamp {
-    uint64_t structure = 0, placement = 0, settings = 0;
+    uint64_t structure = 0, activations = 0, placement = 0, settings = 0;
     int width = 0, height = 0;
     bool operator==(const Stamp&) const = default;
   };
@@ -115,6 +117,7 @@ class UiSystem final : public Subsystem, public UiDrawSource {
   Stamp _laidOut;
   bool _hasLayout = false;
   uint64_t _layouts = 0;  // layouts made
+  uint64_t _activations = 0;  // objects switched on or off that a layout shows
   // What the draw version was last worked out from, and the version.
   uint64_t _drawnLayouts = 0, _drawnLook = 0;
   uint64_t _drawVersion = 0;

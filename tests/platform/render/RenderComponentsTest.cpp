@@ -63,9 +63,9 @@ TEST_F(RenderComponentsTest, SceneFilesSetEveryRendererFromTheirFields) {
 
   auto& body = *guard->GetComponent<SkinnedMeshRenderer>();
   ASSERT_EQ(body.sharedMaterials().size(), 2u);
-  EXPECT_EQ(body.bones[0].Get(), &scene.Find("Guard/Head")->transform());
-  EXPECT_EQ(body.boneMeshes[0], PrimitiveMesh::Shared(PrimitiveType::Sphere));
-  EXPECT_EQ(body.boneMaterials[0], 1);
+  EXPECT_EQ(body.bones()[0].Get(), &scene.Find("Guard/Head")->transform());
+  EXPECT_EQ(body.boneMeshes()[0], PrimitiveMesh::Shared(PrimitiveType::Sphere));
+  EXPECT_EQ(body.boneMaterials()[0], 1);
 
   const Material& cone = *scene.Find("Guard/Cone")->GetComponent<MeshRenderer>()->sharedMaterial();
   EXPECT_EQ(cone.name, "cone");
@@ -81,7 +81,7 @@ TEST_F(RenderComponentsTest, SceneFilesSetEveryRendererFromTheirFields) {
   SceneObject& copy = Instantiate(*guard);
   auto& copyBody = *copy.GetComponent<SkinnedMeshRenderer>();
   EXPECT_EQ(copyBody.sharedMaterial(), body.sharedMaterial());
-  EXPECT_EQ(copyBody.bones[0].Get(), &copy.transform().Find("Head")->transform());
+  EXPECT_EQ(copyBody.bones()[0].Get(), &copy.transform().Find("Head")->transform());
   copyBody.material().color = Color::Red();
   EXPECT_NE(body.sharedMaterial()->color, Color::Red());
 }

@@ -14,6 +14,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/runner/HeadlessRunner.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
 #include "platform/render/RecordingBackend.h"
 
 using namespace Platform;
@@ -85,6 +86,55 @@ TEST_F(RenderSystemTest, DrawsOnlyEnabledRenderersOnActiveObjectsInsideTheView) 
   (void)behind;
 }
 
+// The renderer keeps its list of what to draw from across objects switched on and off (it
+// holds inactive ones too), so a switch must show in the frame it was made, both ways, whether
+// the object itself or an ancestor was switched, and the list must not outlive what it points at.
+TEST_F(RenderSystemTest, ObjectsSwitchedOnAndOffAreDrawnOrNotTheSameFrame) {
+  SceneObject& holder = scene.CreateObject("Holder");
+  MeshRenderer& child = Box("Child", 0);
+  child.transform().SetParent(&holder.transform(), false);
+  MeshRenderer& own = Box("Own", 0, {2, 0, 0});
+  runner.Step();
+  const std::vector<const Mesh*> both{MeshOf(child), MeshOf(own)};
+  EXPECT_EQ(backend->meshes, both);
+  struct Case {
+    const char* what;
+    SceneObject* object;
+    bool active;
+    std::vector<const Mesh*> drawn;
+  };
+  const Case cases[] = {
+      {"itself off", &own.sceneObject(), false, {MeshOf(child)}},
+      {"itself on", &own.sceneObject(), true, both},
+      {"its parent off", &holder, false, {MeshOf(own)}},
+      {"itself off below an inactive parent", &child.sceneObject(), false, {MeshOf(own)}},
+      {"its parent on, itself still off", &holder, true, {MeshOf(own)}},
+      {"itself on below an active parent", &child.sceneObject(), true, both},
+  };
+  for (const Case& c : cases) {
+    c.object->SetActive(c.active);
+    runner.Step();
+    EXPECT_EQ(backend->meshes, c.drawn) << c.what;
+    runner.Step();
+    EXPECT_EQ(backend->meshes, c.drawn) << c.what << ", a frame later";
+  }
+
+  // Made while switched off, then switched on; destroyed while switched off.
+  MeshRenderer& late = Box("Late", 0, {-2, 0, 0});
+  late.sceneObject().SetActive(false);
+  runner.Step();
+  EXPECT_EQ(backend->meshes, both);
+  late.sceneObject().SetActive(true);
+  runner.Step();
+  EXPECT_EQ(backend->meshes, (std::vector<const Mesh*>{MeshOf(child), MeshOf(own), MeshOf(late)}));
+  own.sceneObject().SetActive(false);
+  runner.Step();
+  runner.engine().Destroy(own.sceneObject());
+  runner.Step();
+  runner.Step();
+  EXPECT_EQ(backend->meshes, (std::vector<const Mesh*>{MeshOf(child), MeshOf(late)}));
+}
+
 TEST_F(RenderSystemTest, EveryEnabledCameraDrawsInDepthOrder) {
   Box("Box", 0);
   SceneObject& second = scene.CreateObject("Second camera");
@@ -145,6 +195,69 @@ TEST_F(RenderSystemTest, EachMaterialDrawsTheMeshOnceAndBonesUseTheirMaterial) {
   head.SetActive(false);
   runner.Step();
   EXPECT_EQ(backend->meshes, std::vector<const Mesh*>{torso.get()});
+}
+
+// A body's parts are found once and kept: they must follow its part list, a part destroyed, and a
+// body placed while no camera drew its layer, the frame it shows again.
+TEST_F(RenderSystemTest, BodyPartsFollowTheirListAndShowWhereTheyAreNow) {
+  SceneObject& guard = scene.CreateObject("Guard");
+  guard.SetLayer(12);
+  SceneObject& head = scene.CreateObject("Head", &guard.transform());
+  head.transform().SetLocalPosition({0, 1.6f, 0});
+  auto& body = guard.AddComponent<SkinnedMeshRenderer>();
+  auto torso = PrimitiveMesh::Create(PrimitiveType::Capsule);
+  auto skull = PrimitiveMesh::Create(PrimitiveType::Sphere);
+  auto cap = PrimitiveMesh::Create(PrimitiveType::Cylinder);
+  auto yellow = std::make_shared<Material>(Color::Yellow());
+  body.SetMaterials({shared, yellow});
+  body.AddBone(guard.transform(), torso, 0);
+  body.AddBone(head.transform(), skull, 1);
+  camera->cullingMask = ~(1 << 12);
+  // Drawn where its bone is this frame, with the material the part names.
+  auto expectPart = [&](const Mesh* mesh, const Transform& bone, const Material* material, const char* after) {
+    const MeshDraw* draw = backend->DrawOf(mesh);
+    ASSERT_NE(draw, nullptr) << after;
+    EXPECT_EQ(draw->material, material) << after;
+    EXPECT_EQ(draw->model, bone.worldMatrix()) << after;
+    EXPECT_EQ(draw->modelViewProjection, backend->viewProjection * bone.worldMatrix()) << after;
+  };
+
+  runner.Step();
+  EXPECT_TRUE(backend->meshes.empty());
+  EXPECT_EQ(render->stats().meshesCulled, 2) << "parts on a layer no camera draws are counted out";
+  guard.transform().SetPosition({1, 0, 2});
+  head.transform().SetLocalRotation(Quaternion::Euler(10, 30, 0));
+  runner.Step();
+  guard.SetLayer(8);
+  runner.Step();
+  expectPart(torso.get(), guard.transform(), shared.get(), "shown after moving while hidden");
+  expectPart(skull.get(), head.transform(), yellow.get(), "shown after moving while hidden");
+  head.transform().SetLocalPosition({0, 1.7f, 0});
+  runner.Step();
+  expectPart(skull.get(), head.transform(), yellow.get(), "a steady frame with the head posed");
+
+  // A second camera that draws the hidden layer places the body for itself.
+  guard.SetLayer(12);
+  SceneObject& second = scene.CreateObject("Second camera");
+  second.transform().SetPosition({0, 10, -10});
+  second.transform().SetEulerAngles({45, 0, 0});
+  second.AddComponent<Camera>().depth = 1;
+  runner.Step();
+  expectPart(skull.get(), head.transform(), yellow.get(), "drawn by the camera that draws its layer");
+  EXPECT_EQ(render->stats().meshesCulled, 2) << "and counted out by the one that does not";
+  Destroy(second);
+  guard.SetLayer(8);
+
+  body.SetBones({Ref<Transform>(head.transform())}, {cap}, {1});
+  runner.Step();
+  EXPECT_EQ(backend->meshes, std::vector<const Mesh*>{cap.get()}) << "the list was replaced";
+  expectPart(cap.get(), head.transform(), yellow.get(), "the list was replaced");
+  body.AddBone(guard.transform(), torso, 0);
+  runner.Step();
+  EXPECT_EQ(backend->meshes.size(), 2u) << "a part was added";
+  Destroy(head);
+  runner.Step();
+  EXPECT_EQ(backend->meshes, std::vector<const Mesh*>{torso.get()}) << "the head's part went with it";
 }
 
 TEST_F(RenderSystemTest, QuadsOfOneTextureShareOneDrawCall) {

@@ -105,6 +105,44 @@ TEST_F(RetainedDrawTest, EveryChangeOfAGraphicsLookReachesTheNextFrame) {
   }
 }
 
+// Objects switched on and off outside every canvas (footprints, pickups) leave the layout alone;
+// in a canvas, or holding one, they lay it out again the same frame, both ways.
+TEST_F(RetainedDrawTest, OnlyObjectsInOrAboveACanvasLayOutAgainWhenSwitched) {
+  Scene& level = SceneManager::GetSceneAt(0);
+  SceneObject& world = level.CreateObject("World");
+  level.CreateObject("Footprint", &world.transform());
+  SceneObject& holder = level.CreateObject("Holder");
+  Find("Hud").transform().SetParent(&holder.transform(), false);
+  runner.Step();
+  const uint64_t version = ui->UiDrawVersion();
+  for (SceneObject* outside : {&world, &Find("World/Footprint")}) {
+    outside->SetActive(false);
+    runner.Step();
+    outside->SetActive(true);
+    runner.Step();
+  }
+  EXPECT_EQ(ui->UiDrawVersion(), version) << "switched outside any canvas";
+  EXPECT_TRUE(Drew() == Fresh());
+
+  struct Case {
+    const char* what;
+    SceneObject* object;
+    bool active;
+  };
+  const Case cases[] = {
+      {"a graphic off", &Find("Holder/Hud/Group/Badge"), false}, {"a graphic on", &Find("Holder/Hud/Group/Badge"), true},
+      {"the canvas off", &Find("Holder/Hud"), false},           {"the canvas on", &Find("Holder/Hud"), true},
+      {"its holder off", &holder, false},                       {"its holder on", &holder, true},
+  };
+  for (const Case& c : cases) {
+    const Drawn before = Drew();
+    c.object->SetActive(c.active);
+    runner.Step();
+    EXPECT_FALSE(Drew() == before) << c.what << " changed what is drawn";
+    EXPECT_TRUE(Drew() == Fresh()) << c.what;
+  }
+}
+
 TEST_F(RetainedDrawTest, SettingWhatIsThereAlreadyIsNoChange) {
   runner.Step();
   const uint64_t version = ui->UiDrawVersion();
