@@ -1,6 +1,7 @@
 #include "platform/render/gl/EglOffscreenTarget.h"
 
 #include "platform/render/gl/DriverAllocationScope.h"
+#include "platform/render/gl/GlProgram.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/base/Log.h"
 
 namespace Platform {
 
@@ -37,39 +40,6 @@ void main() {
   fragColor = sum * (1.0 / float(uSamples));
 }
 )";
-
-unsigned CompileResolve() {
-  auto compile = [](GLenum kind, const char* source) {
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-      glDeleteShader(shader);
-      return 0u;
-    }
-    return shader;
-  };
-  GLuint vs = compile(GL_VERTEX_SHADER, kResolveVertex);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, kResolveFragment);
-  GLuint program = 0;
-  if (vs && fs) {
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      glDeleteProgram(program);
-      program = 0;
-    }
-  }
-  if (vs) glDeleteShader(vs);
-  if (fs) glDeleteShader(fs);
-  return program;
-}
 
 std::string EglError(const char* what) {
   char code[16];
@@ -179,7 +149,15 @@ bool EglOffscreenTarget::CreateFramebuffers(std::string& error) {
   GLint major = 0, minor = 0;
   glGetIntegerv(GL_MAJOR_VERSION, &major);
   glGetIntegerv(GL_MINOR_VERSION, &minor);
-  if (_samples > 1 && (major > 3 || (major == 3 && minor >= 1))) _resolveProgram = CompileResolve();
+  if (_samples > 1 && (major > 3 || (major == 3 && minor >= 1))) {
+    std::string resolveError;
+    _resolveProgram = LinkGlProgram(kResolveVertex, kResolveFragment, resolveError);
+    // The driver's blit still resolves the frame, only slower to start.
+    if (!_resolveProgram) {
+      std::string message = "offscreen target: own multisample resolve unavailable, ";
+      Log::Warning(message.append(resolveError));
+    }
+  }
   if (_resolveProgram) {
     glGenTextures(1, &_colorTexture);
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, _colorTexture);

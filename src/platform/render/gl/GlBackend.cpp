@@ -1,6 +1,7 @@
 #include "platform/render/gl/GlBackend.h"
 
 #include "platform/render/gl/DriverAllocationScope.h"
+#include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/MipmapChain.h"
 
 #include <GLES3/gl3.h>
@@ -84,48 +85,6 @@ void main() {
 }
 )";
 
-unsigned Compile(GLenum kind, const char* source, std::string& error) {
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
-unsigned Link(const char* vertex, const char* fragment, std::string& error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-  if (!vs) return 0;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return 0;
-  }
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    error = std::string("shader link: ") + log;
-    glDeleteProgram(program);
-    return 0;
-  }
-  return program;
-}
-
 void SetScissor(const ScreenRect& clip, int width, int height) {
   if (clip.x <= 0 && clip.y <= 0 && clip.x + clip.width >= static_cast<float>(width) &&
       clip.y + clip.height >= static_cast<float>(height)) {
@@ -183,8 +142,8 @@ bool GlBackend::Initialise(std::string& error) {
     error = "an OpenGL ES 3 context is needed, found " + _description;
     return false;
   }
-  _meshProgram.id = Link(kMeshVertex, kMeshFragment, error);
-  _quadProgram.id = Link(kQuadVertex, kQuadFragment, error);
+  _meshProgram.id = LinkGlProgram(kMeshVertex, kMeshFragment, error);
+  _quadProgram.id = LinkGlProgram(kQuadVertex, kQuadFragment, error);
   if (!_meshProgram.id || !_quadProgram.id) return false;
   for (Program* p : {&_meshProgram, &_quadProgram}) {
     p->mvp = glGetUniformLocation(p->id, "uMvp");
