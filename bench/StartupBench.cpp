@@ -139,8 +139,10 @@ bool ReadBack(RenderBackend& backend, Result& result) {
   return read;
 }
 
-// The offscreen context and the GL backend, then one cleared frame, read back so that it is done.
-Result MesaAlone(bool finish) {
+// The offscreen context and the GL backend, then one frame of what `draw` draws, read back so that
+// it is done.
+template <typename Draw>
+Result MesaFrame(bool finish, Draw draw) {
   Result result;
   const Clock::time_point start = Clock::now();
   auto gl = OffscreenGl(result);
@@ -149,11 +151,7 @@ Result MesaAlone(bool finish) {
   TimedBackend timed(std::move(gl), result, finish);
   int width = 540, height = 960;
   if (!timed.BeginFrame(width, height)) return result;
-  CameraSetup clear;
-  clear.width = width;
-  clear.height = height;
-  clear.background = Color(0.1f, 0.2f, 0.3f, 1);
-  timed.BeginCamera(clear);
+  draw(timed, width, height);
   timed.EndFrame();
   if (!ReadBack(timed, result)) return result;
   result.frames = 1;
@@ -161,61 +159,62 @@ Result MesaAlone(bool finish) {
   return result;
 }
 
+// One cleared frame.
+Result MesaAlone(bool finish) {
+  return MesaFrame(finish, [](TimedBackend& timed, int width, int height) {
+    CameraSetup clear;
+    clear.width = width;
+    clear.height = height;
+    clear.background = Color(0.1f, 0.2f, 0.3f, 1);
+    timed.BeginCamera(clear);
+  });
+}
+
 // Mesa's floor for the frame the game starts with: the context and backend, then one frame with
 // one small draw in each pipeline state the game's first frame uses (opaque and transparent
 // meshes, depth-tested quads, overlay quads), under the closed fade's cover as the game's first
 // frame is, resolved and read back. What the game's start costs beyond this is its own.
 Result MesaFloor(bool finish) {
-  Result result;
-  const Clock::time_point start = Clock::now();
-  auto gl = OffscreenGl(result);
-  if (!gl) return result;
-  result.contextMs = Since(start);
-  TimedBackend timed(std::move(gl), result, finish);
-  int width = 540, height = 960;
-  if (!timed.BeginFrame(width, height)) return result;
-  CameraSetup camera;
-  camera.width = width;
-  camera.height = height;
-  camera.projection = Camera::Perspective(60, static_cast<float>(width) / static_cast<float>(height), 0.3f, 100);
-  camera.view = Matrix4x4::TRS({0, 0, 10}, Quaternion::Identity(), Vector3::One());
-  camera.viewProjection = camera.projection * camera.view;
-  timed.BeginCamera(camera);
+  // Outside the drawing: the backend reads a draw's material when the frame ends.
   const Material opaque(Color::White());
   const Material transparent(Color(1, 1, 1, 0.5f), false, true);
-  for (const Material* material : {&opaque, &transparent}) {
-    MeshDraw draw;
-    draw.mesh = PrimitiveMesh::Shared(PrimitiveType::Quad).get();
-    draw.material = material;
-    draw.modelViewProjection = camera.viewProjection * draw.model;
-    timed.DrawMesh(draw);
-  }
-  auto quad = [](float x0, float y0, float x1, float y1, float u, float v, float z) {
-    const uint32_t white = QuadVertex::Pack(Color::White());
-    return std::vector<QuadVertex>{{{x0, y0, z}, {0, 0}, white}, {{x1, y0, z}, {u, 0}, white},
-                                   {{x1, y1, z}, {u, v}, white}, {{x0, y1, z}, {0, v}, white}};
-  };
-  const std::vector<QuadVertex> world = quad(-1, -1, 1, 1, 1, 1, 0);
-  QuadDraw quads;
-  quads.vertices = world.data();
-  quads.quadCount = 1;
-  quads.texture = TextureLibrary::Get("blob").get();
-  timed.DrawQuads(quads);
-  timed.BeginOverlay(width, height);
-  const std::vector<QuadVertex> mark = quad(10, 10, 50, 50, 1, 1, 0);
-  quads.vertices = mark.data();
-  quads.texture = TextureLibrary::Get("circle").get();
-  quads.overlay = true;
-  timed.DrawQuads(quads);
-  const std::vector<QuadVertex> cover = quad(0, 0, static_cast<float>(width), static_cast<float>(height), 0, 0, 0);
-  quads.vertices = cover.data();
-  quads.texture = TextureLibrary::Get("transition").get();
-  timed.DrawQuads(quads);
-  timed.EndFrame();
-  if (!ReadBack(timed, result)) return result;
-  result.frames = 1;
-  result.firstFrameMs = Since(start);
-  return result;
+  return MesaFrame(finish, [&opaque, &transparent](TimedBackend& timed, int width, int height) {
+    CameraSetup camera;
+    camera.width = width;
+    camera.height = height;
+    camera.projection = Camera::Perspective(60, static_cast<float>(width) / static_cast<float>(height), 0.3f, 100);
+    camera.view = Matrix4x4::TRS({0, 0, 10}, Quaternion::Identity(), Vector3::One());
+    camera.viewProjection = camera.projection * camera.view;
+    timed.BeginCamera(camera);
+    for (const Material* material : {&opaque, &transparent}) {
+      MeshDraw draw;
+      draw.mesh = PrimitiveMesh::Shared(PrimitiveType::Quad).get();
+      draw.material = material;
+      draw.modelViewProjection = camera.viewProjection * draw.model;
+      timed.DrawMesh(draw);
+    }
+    auto quad = [](float x0, float y0, float x1, float y1, float u, float v, float z) {
+      const uint32_t white = QuadVertex::Pack(Color::White());
+      return std::vector<QuadVertex>{{{x0, y0, z}, {0, 0}, white}, {{x1, y0, z}, {u, 0}, white},
+                                     {{x1, y1, z}, {u, v}, white}, {{x0, y1, z}, {0, v}, white}};
+    };
+    const std::vector<QuadVertex> world = quad(-1, -1, 1, 1, 1, 1, 0);
+    QuadDraw quads;
+    quads.vertices = world.data();
+    quads.quadCount = 1;
+    quads.texture = TextureLibrary::Get("blob").get();
+    timed.DrawQuads(quads);
+    timed.BeginOverlay(width, height);
+    const std::vector<QuadVertex> mark = quad(10, 10, 50, 50, 1, 1, 0);
+    quads.vertices = mark.data();
+    quads.texture = TextureLibrary::Get("circle").get();
+    quads.overlay = true;
+    timed.DrawQuads(quads);
+    const std::vector<QuadVertex> cover = quad(0, 0, static_cast<float>(width), static_cast<float>(height), 0, 0, 0);
+    quads.vertices = cover.data();
+    quads.texture = TextureLibrary::Get("transition").get();
+    timed.DrawQuads(quads);
+  });
 }
 
 // The app's start-up up to the first frame drawn with the level scene loaded (level -1: Mesa
