@@ -472,20 +472,17 @@ void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
     if (a.distance != b.distance) return a.distance > b.distance;
     return a.order < b.order;
   });
-  for (uint32_t at : _lastOpaque.sorted) {
-    const DrawItem& item = _opaque[at];
-    if (item.kind == Kind::Mesh)
-      EmitMesh(item, setup);
-    else
-      EmitItem(item, setup, cameraRight, cameraUp);
-  }
-  for (uint32_t at : _lastTransparent.sorted) {
-    const DrawItem& item = _transparent[at];
-    if (item.kind == Kind::Mesh)
-      EmitMesh(item, setup);
-    else
-      EmitItem(item, setup, cameraRight, cameraUp);
-  }
+  auto emitInOrder = [&](const std::vector<DrawItem>& items, const std::vector<uint32_t>& drawOrder) {
+    for (uint32_t at : drawOrder) {
+      const DrawItem& item = items[at];
+      if (item.kind == Kind::Mesh)
+        EmitMesh(item, setup);
+      else
+        EmitItem(item, setup, cameraRight, cameraUp);
+    }
+  };
+  emitInOrder(_opaque, _lastOpaque.sorted);
+  emitInOrder(_transparent, _lastTransparent.sorted);
   FlushQuads();
 }
 
