@@ -237,7 +237,7 @@ void RenderSystem::Walk(SceneObject& object) {
 }
 
 // Called for every mesh of every frame: the checks inline, the work worked out again apart.
-inline void RenderSystem::AddMesh(const Mesh* mesh, const Renderer& renderer, int materialIndex, int layer,
+[[gnu::always_inline]] inline void RenderSystem::AddMesh(const Mesh* mesh, const Renderer& renderer, int materialIndex, int layer,
                                   const Transform& transform, uint32_t slot) {
   const auto& materials = renderer.sharedMaterials();
   if (materials.empty()) return;
@@ -253,17 +253,30 @@ inline void RenderSystem::AddMesh(const Mesh* mesh, const Renderer& renderer, in
   const Matrix4x4& model = transform.worldMatrix(stamp);
   const bool moved = placed.transform != &transform || placed.worldStamp != stamp;
   if (moved) Replace(placed, *mesh, transform, model, stamp);
-  const MeshItem item{mesh,  &materials, renderer.materialsVersion(), materialIndex, layer, slot, placed.center,
-                      placed.radius};
-  if (_meshCount == _meshes.size()) {
-    _meshes.push_back(item);
-    _kept.valid = false;
-  } else {
+  // Most meshes are last frame's, where they were: nothing to write.
+  if (_meshCount < _meshes.size()) {
     MeshItem& kept = _meshes[_meshCount];
-    if (!kept.SameAs(item)) _kept.valid = false;
-    kept = item;
+    if (kept.mesh == mesh && kept.materials == &materials && kept.materialsVersion == renderer.materialsVersion() &&
+        kept.materialIndex == materialIndex && kept.layer == layer && kept.placed == slot) {
+      if (moved) {
+        kept.center = placed.center;
+        kept.radius = placed.radius;
+        _movedMeshes.push_back(static_cast<uint32_t>(_meshCount));
+      }
+      ++_meshCount;
+      return;
+    }
   }
-  if (moved) _movedMeshes.push_back(static_cast<uint32_t>(_meshCount));
+  ChangeMesh({mesh, &materials, renderer.materialsVersion(), materialIndex, layer, slot, placed.center, placed.radius});
+}
+
+void RenderSystem::ChangeMesh(const MeshItem& item) {
+  _kept.valid = false;
+  if (_meshCount == _meshes.size())
+    _meshes.push_back(item);
+  else
+    _meshes[_meshCount] = item;
+  _movedMeshes.push_back(static_cast<uint32_t>(_meshCount));
   ++_meshCount;
 }
 
@@ -460,12 +473,13 @@ void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
 
   // Front to back saves shading hidden surfaces; back to front is what blending needs. The order
   // of collection breaks ties, so equal distances never swap between frames.
-  SortDraws(_opaque, _lastOpaque, camera, comparable, keep ? _opaque.size() : 0, [](const DrawItem& a, const DrawItem& b) {
+  SortDraws(_opaque, _lastOpaque, camera, comparable, keep ? _opaque.size() : 0, keep ? &_movedOpaque : nullptr,
+            [](const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.distance != b.distance) return a.distance < b.distance;
     return a.order < b.order;
   });
-  SortDraws(_transparent, _lastTransparent, camera, comparable, keep ? _kept.transparentMeshes : 0,
+  SortDraws(_transparent, _lastTransparent, camera, comparable, keep ? _kept.transparentMeshes : 0, nullptr,
             [](const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.distance != b.distance) return a.distance > b.distance;
@@ -529,6 +543,15 @@ void RenderSystem::ListMeshDraws(const Camera& camera, const Frustum& frustum, c
               .get());
     }
   }
+  // The materials the draws were sorted by, each once (a few, shared by many meshes).
+  _keptMaterials.clear();
+  for (const std::vector<DrawItem>* list : {&_opaque, &_transparent})
+    for (const DrawItem& draw : *list) {
+      if (!_keptMaterials.empty() && _keptMaterials.back().material == draw.material) continue;
+      bool known = false;
+      for (const KeptMaterial& kept : _keptMaterials) known = known || kept.material == draw.material;
+      if (!known) _keptMaterials.push_back({draw.material, draw.material->transparent, draw.material->renderQueue});
+    }
   _kept.valid = comparable;
   _kept.view = _view;
   _kept.cullingMask = camera.cullingMask;
@@ -539,13 +562,10 @@ void RenderSystem::ListMeshDraws(const Camera& camera, const Frustum& frustum, c
 }
 
 bool RenderSystem::KeepMeshDraws(const Camera& camera, const Frustum& frustum, const Vector3& eye) {
+  _movedOpaque.clear();
   // A material's queue or blending may have been changed where it is shared.
-  for (const DrawItem& item : _opaque)
-    if (item.material->transparent || item.material->queue() != item.queue) return false;
-  for (std::size_t i = 0; i < _kept.transparentMeshes; ++i) {
-    const DrawItem& item = _transparent[i];
-    if (!item.material->transparent || item.material->queue() != item.queue) return false;
-  }
+  for (const KeptMaterial& kept : _keptMaterials)
+    if (kept.material->transparent != kept.transparent || kept.material->renderQueue != kept.renderQueue) return false;
   for (const uint32_t index : _movedMeshes) {
     const MeshItem& item = _meshes[index];
     if (!camera.DrawsLayer(item.layer)) continue;
@@ -559,7 +579,10 @@ bool RenderSystem::KeepMeshDraws(const Camera& camera, const Frustum& frustum, c
     const float d = (item.center - eye).SqrMagnitude();
     if (d != d) return false;
     const MeshDraws& draws = _meshDraws[index];
-    for (uint32_t k = 0; k < draws.opaqueCount; ++k) _opaque[draws.opaque + k].distance = d;
+    for (uint32_t k = 0; k < draws.opaqueCount; ++k) {
+      _opaque[draws.opaque + k].distance = d;
+      _movedOpaque.push_back(draws.opaque + k);
+    }
     for (uint32_t k = 0; k < draws.transparentCount; ++k) _transparent[draws.transparent + k].distance = d;
   }
   return true;
@@ -567,7 +590,8 @@ bool RenderSystem::KeepMeshDraws(const Camera& camera, const Frustum& frustum, c
 
 template <class Before>
 void RenderSystem::SortDraws(const std::vector<DrawItem>& items, LastOrder& last, const Camera& camera,
-                             bool comparable, std::size_t known, Before before) {
+                             bool comparable, std::size_t known, const std::vector<uint32_t>* moved,
+                             Before before) {
   // Whether these are last frame's draws, collected in the same order.
   bool same = comparable && last.camera == &camera && last.draws.size() == items.size();
   for (std::size_t i = known; same && i < items.size(); ++i)
@@ -581,6 +605,25 @@ void RenderSystem::SortDraws(const std::vector<DrawItem>& items, LastOrder& last
     order.clear();
     for (std::size_t i = 0; i < items.size(); ++i) order.push_back(static_cast<uint32_t>(i));
     std::sort(order.begin(), order.end(), earlier);
+    return;
+  }
+  // All of them last frame's, and only `moved` (positions in the list) with another distance: the
+  // others keep their order, and each moved one goes where it now belongs among them. Each key is
+  // unique, so this is the one order std::sort gives.
+  if (moved && known == items.size()) {
+    if (moved->empty()) return;
+    _movedMark.assign(items.size(), 0);
+    for (const uint32_t at : *moved) _movedMark[at] = 1;
+    std::size_t kept = 0;
+    for (const uint32_t at : order)
+      if (!_movedMark[at]) order[kept++] = at;
+    for (const uint32_t at : *moved) {
+      const auto end = order.begin() + static_cast<std::ptrdiff_t>(kept);
+      const auto place = std::lower_bound(order.begin(), end, at, earlier);
+      std::copy_backward(place, end, end + 1);
+      *place = at;
+      ++kept;
+    }
     return;
   }
   // Last frame's order, insertion-sorted: a pass when little moved. Each key is unique, so

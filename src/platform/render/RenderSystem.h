@@ -78,11 +78,6 @@ class RenderSystem final : public Subsystem {
     uint32_t placed;  // in _placed
     Vector3 center;
     float radius;
-    // The same draw as `other` but perhaps for its placement (center and radius).
-    bool SameAs(const MeshItem& other) const {
-      return mesh == other.mesh && materials == other.materials && materialsVersion == other.materialsVersion &&
-             materialIndex == other.materialIndex && layer == other.layer && placed == other.placed;
-    }
   };
   // What a mesh draw worked out from its placement and its mesh, kept while they stay as they
   // were: whether the mesh can be drawn (by the mesh's id and version), its bounding sphere in
@@ -136,9 +131,11 @@ class RenderSystem final : public Subsystem {
   // one std::sort gives (the order of collection breaks every tie), only cheaper when the order
   // is nearly last frame's.
   // `known`: how many of the first items are known to be last frame's, collected in the same order.
+  // `moved`, when all the items are known: the positions of those whose distance changed.
   template <class Before>
   void SortDraws(const std::vector<DrawItem>& items, LastOrder& last, const Camera& camera, bool comparable,
-                 std::size_t known, Before before);
+                 std::size_t known, const std::vector<uint32_t>* moved, Before before);
+  std::vector<uint8_t> _movedMark;
 
   // What the walk makes of a component.
   enum class Part : uint8_t { Other, MeshRenderer, SkinnedMesh, Sprite, Label, OtherRenderer, Camera, Shadow, Particles, Light, MeshFilter };
@@ -174,6 +171,8 @@ class RenderSystem final : public Subsystem {
   bool Gather();
   void AddMesh(const Mesh* mesh, const Renderer& renderer, int materialIndex, int layer, const Transform& transform,
                uint32_t slot);
+  // Puts a mesh that is not last frame's at this frame's place in the list.
+  void ChangeMesh(const MeshItem& item);
   // What AddMesh works out again: from a mesh that changed, and from a placement that moved.
   void Remesh(Placed& placed, const Mesh& mesh);
   void Replace(Placed& placed, const Mesh& mesh, const Transform& transform, const Matrix4x4& model, uint64_t stamp);
@@ -241,8 +240,15 @@ class RenderSystem final : public Subsystem {
   struct MeshDraws {
     uint32_t opaque, opaqueCount, transparent, transparentCount;
   };
+  struct KeptMaterial {
+    const Material* material;
+    bool transparent;
+    int renderQueue;
+  };
   KeptDraws _kept;
+  std::vector<KeptMaterial> _keptMaterials;
   std::vector<MeshDraws> _meshDraws;
+  std::vector<uint32_t> _movedOpaque;  // this frame's kept opaque draws that moved
   // Sorts the mesh draws of this frame's meshes into the lists afresh.
   void ListMeshDraws(const Camera& camera, const Frustum& frustum, const Vector3& eye, bool& comparable);
   // Brings the kept mesh draws up to this frame; false when they no longer stand.
