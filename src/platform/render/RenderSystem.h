@@ -204,11 +204,10 @@ class RenderSystem final : public Subsystem {
   // The layers this frame's cameras draw: what is on no other layer is neither placed nor listed.
   uint32_t _drawnLayers = 0;
   const Light* _light = nullptr;
-  // This frame's meshes, written over last frame's: `_meshesChanged` tells whether any differs
-  // but for its placement, and `_movedMeshes` lists those whose placement was worked out again.
+  // This frame's meshes, written over last frame's: one that differs but for its placement makes
+  // the kept draws stale, and `_movedMeshes` lists those whose placement was worked out again.
   std::vector<MeshItem> _meshes;
   std::size_t _meshCount = 0;
-  bool _meshesChanged = true;
   std::vector<uint32_t> _movedMeshes;
   std::vector<Placed> _placed;
   // This frame's meshes on layers no camera draws: every camera counts them out.
