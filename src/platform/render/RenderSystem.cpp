@@ -43,8 +43,10 @@ float MaxScale(const Matrix4x4& m) {
   return std::sqrt(std::max({Column(m, 0).SqrMagnitude(), Column(m, 1).SqrMagnitude(), Column(m, 2).SqrMagnitude()}));
 }
 
+}  // namespace
+
 // The six planes of the view volume (Gribb and Hartmann), pointing inwards.
-struct Frustum {
+struct RenderSystem::Frustum {
   float planes[6][4];
 
   explicit Frustum(const Matrix4x4& vp) {
@@ -66,8 +68,6 @@ struct Frustum {
     return true;
   }
 };
-
-}  // namespace
 
 uint32_t QuadVertex::Pack(const Color& c) {
   // lround of the value clamped to [0, 255] (NaN to 0), without the library call.
@@ -129,6 +129,8 @@ void RenderSystem::Render() {
     for (std::size_t j = i; j > 0 && _cameras[j - 1]->depth > _cameras[j]->depth; --j)
       std::swap(_cameras[j - 1], _cameras[j]);
   for (const Camera* camera : _cameras) DrawCamera(*camera, width, height);
+  // The kept draws follow the meshes only through the cameras' frames.
+  if (_cameras.empty()) _kept.valid = false;
 
   DrawOverlay(width, height);
   _backend->EndFrame();
@@ -161,6 +163,8 @@ void RenderSystem::ListSources() {
   _sources.clear();
   _cameraSources.clear();
   _bones.clear();
+  // What a walk finds may sit where something else sat (a renderer made where one was destroyed).
+  _kept.valid = false;
   for (SceneObject* root : _engine.keptAcrossScenes().rootObjects()) Walk(*root);
   for (const auto& scene : _engine.loadedScenes())
     if (scene->live())
@@ -233,8 +237,9 @@ void RenderSystem::Walk(SceneObject& object) {
 }
 
 // Called for every mesh of every frame: the checks inline, the work worked out again apart.
-inline void RenderSystem::AddMesh(const Mesh* mesh, const std::vector<std::shared_ptr<Material>>& materials,
-                                  int materialIndex, int layer, const Transform& transform, uint32_t slot) {
+[[gnu::always_inline]] inline void RenderSystem::AddMesh(const Mesh* mesh, const Renderer& renderer, int materialIndex, int layer,
+                                  const Transform& transform, uint32_t slot) {
+  const auto& materials = renderer.sharedMaterials();
   if (materials.empty()) return;
   Placed& placed = _placed[slot];
   if (placed.meshId != mesh->id() || placed.meshVersion != mesh->version()) Remesh(placed, *mesh);
@@ -246,8 +251,33 @@ inline void RenderSystem::AddMesh(const Mesh* mesh, const std::vector<std::share
   }
   uint64_t stamp = 0;
   const Matrix4x4& model = transform.worldMatrix(stamp);
-  if (placed.transform != &transform || placed.worldStamp != stamp) Replace(placed, *mesh, transform, model, stamp);
-  _meshes.push_back({mesh, &materials, materialIndex, layer, slot, placed.center, placed.radius});
+  const bool moved = placed.transform != &transform || placed.worldStamp != stamp;
+  if (moved) Replace(placed, *mesh, transform, model, stamp);
+  // Most meshes are last frame's, where they were: nothing to write.
+  if (_meshCount < _meshes.size()) {
+    MeshItem& kept = _meshes[_meshCount];
+    if (kept.mesh == mesh && kept.materials == &materials && kept.materialsVersion == renderer.materialsVersion() &&
+        kept.materialIndex == materialIndex && kept.layer == layer && kept.placed == slot) {
+      if (moved) {
+        kept.center = placed.center;
+        kept.radius = placed.radius;
+        _movedMeshes.push_back(static_cast<uint32_t>(_meshCount));
+      }
+      ++_meshCount;
+      return;
+    }
+  }
+  ChangeMesh({mesh, &materials, renderer.materialsVersion(), materialIndex, layer, slot, placed.center, placed.radius});
+}
+
+void RenderSystem::ChangeMesh(const MeshItem& item) {
+  _kept.valid = false;
+  if (_meshCount == _meshes.size())
+    _meshes.push_back(item);
+  else
+    _meshes[_meshCount] = item;
+  _movedMeshes.push_back(static_cast<uint32_t>(_meshCount));
+  ++_meshCount;
 }
 
 void RenderSystem::Remesh(Placed& placed, const Mesh& mesh) {
@@ -273,7 +303,8 @@ bool RenderSystem::Gather() {
   _cameras.clear();
   _drawnLayers = 0;
   _light = nullptr;
-  _meshes.clear();
+  _meshCount = 0;
+  _movedMeshes.clear();
   _undrawnMeshes = 0;
   _sprites.clear();
   _shadows.clear();
@@ -304,20 +335,18 @@ bool RenderSystem::Gather() {
       case Part::MeshRenderer: {
         auto* meshRenderer = static_cast<MeshRenderer*>(component);
         if (Running(*meshRenderer) && source.filter->mesh())
-          AddMesh(source.filter->mesh().get(), meshRenderer->sharedMaterials(), -1, layer, source.object->transform(),
-                  source.placed);
+          AddMesh(source.filter->mesh().get(), *meshRenderer, -1, layer, source.object->transform(), source.placed);
         break;
       }
       case Part::SkinnedMesh: {
         auto* skinned = static_cast<SkinnedMeshRenderer*>(component);
         if (skinned->bonesVersion() != source.bonesVersion) return false;
         if (!Running(*skinned)) break;
-        const auto& materials = skinned->sharedMaterials();
-        if (skinned->mesh) AddMesh(skinned->mesh.get(), materials, 0, layer, source.object->transform(), source.placed);
+        if (skinned->mesh) AddMesh(skinned->mesh.get(), *skinned, 0, layer, source.object->transform(), source.placed);
         for (uint32_t i = 0; i < source.boneCount; ++i) {
           const Bone& bone = _bones[source.firstBone + i];
           if (bone.object->activeInHierarchy())
-            AddMesh(bone.mesh, materials, bone.material, layer, *bone.transform, bone.placed);
+            AddMesh(bone.mesh, *skinned, bone.material, layer, *bone.transform, bone.placed);
         }
         break;
       }
@@ -349,6 +378,10 @@ bool RenderSystem::Gather() {
         break;
       }
     }
+  }
+  if (_meshCount != _meshes.size()) {
+    _meshes.erase(_meshes.begin() + static_cast<std::ptrdiff_t>(_meshCount), _meshes.end());
+    _kept.valid = false;
   }
   return true;
 }
@@ -400,9 +433,6 @@ void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
   const Vector3 eye = camera.transform().position();
   const Vector3 cameraRight = camera.transform().right();
   const Vector3 cameraUp = camera.transform().up();
-  _opaque.clear();
-  _transparent.clear();
-  uint32_t order = 0;
   // A distance that is not a number orders nothing: such a frame is sorted from scratch.
   bool comparable = true;
   auto distance = [&](const Vector3& at) {
@@ -412,35 +442,16 @@ void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
   };
   auto push = [](std::vector<DrawItem>& list, const DrawItem& item) { list.push_back(item); };
 
-  for (std::size_t i = 0; i < _meshes.size(); ++i) {
-    const MeshItem& item = _meshes[i];
-    if (!camera.DrawsLayer(item.layer)) {
-      ++_stats.meshesCulled;
-      continue;
-    }
-    Placed& placed = _placed[item.placed];
-    if (placed.view != _view) {
-      placed.view = _view;
-      placed.seen = frustum.Sees(item.center, item.radius);
-      placed.multiplied = false;
-    }
-    if (!placed.seen) {
-      ++_stats.meshesCulled;
-      continue;
-    }
-    const auto& materials = *item.materials;
-    auto add = [&](const Material* material) {
-      if (!material) return;
-      push(material->transparent ? _transparent : _opaque,
-           {material->queue(), distance(item.center), order++, static_cast<uint32_t>(i), material, Kind::Mesh});
-    };
-    if (item.materialIndex < 0) {
-      for (const auto& material : materials) add(material.get());
-    } else {
-      add(materials[static_cast<std::size_t>(std::clamp(item.materialIndex, 0, static_cast<int>(materials.size()) - 1))]
-              .get());
-    }
+  const bool keep = _kept.valid && _kept.view == _view && _kept.cullingMask == camera.cullingMask &&
+                    std::memcmp(&_kept.eye, &eye, sizeof(Vector3)) == 0 && KeepMeshDraws(camera, frustum, eye);
+  if (keep) {
+    _transparent.erase(_transparent.begin() + static_cast<std::ptrdiff_t>(_kept.transparentMeshes), _transparent.end());
+  } else {
+    comparable = true;
+    ListMeshDraws(camera, frustum, eye, comparable);
   }
+  _stats.meshesCulled += _kept.culled;
+  uint32_t order = _kept.order;
   for (std::size_t i = 0; i < _shadows.size(); ++i)
     if (camera.DrawsLayer(_shadows[i].layer))
       push(_transparent, {kShadowQueue, distance(Column(_shadows[i].model, 3)), order++, static_cast<uint32_t>(i),
@@ -462,12 +473,14 @@ void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
 
   // Front to back saves shading hidden surfaces; back to front is what blending needs. The order
   // of collection breaks ties, so equal distances never swap between frames.
-  SortDraws(_opaque, _lastOpaque, camera, comparable, [](const DrawItem& a, const DrawItem& b) {
+  SortDraws(_opaque, _lastOpaque, camera, comparable, keep ? _opaque.size() : 0, keep ? &_movedOpaque : nullptr,
+            [](const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.distance != b.distance) return a.distance < b.distance;
     return a.order < b.order;
   });
-  SortDraws(_transparent, _lastTransparent, camera, comparable, [](const DrawItem& a, const DrawItem& b) {
+  SortDraws(_transparent, _lastTransparent, camera, comparable, keep ? _kept.transparentMeshes : 0, nullptr,
+            [](const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.distance != b.distance) return a.distance > b.distance;
     return a.order < b.order;
@@ -486,12 +499,102 @@ void RenderSystem::DrawCamera(const Camera& camera, int width, int height) {
   FlushQuads();
 }
 
+void RenderSystem::ListMeshDraws(const Camera& camera, const Frustum& frustum, const Vector3& eye, bool& comparable) {
+  _opaque.clear();
+  _transparent.clear();
+  _meshDraws.resize(_meshes.size());
+  uint32_t order = 0;
+  int culled = 0;
+  auto distance = [&](const Vector3& at) {
+    const float d = (at - eye).SqrMagnitude();
+    comparable = comparable && d == d;
+    return d;
+  };
+  for (std::size_t i = 0; i < _meshes.size(); ++i) {
+    const MeshItem& item = _meshes[i];
+    MeshDraws& draws = _meshDraws[i];
+    draws = {static_cast<uint32_t>(_opaque.size()), 0, static_cast<uint32_t>(_transparent.size()), 0};
+    if (!camera.DrawsLayer(item.layer)) {
+      ++culled;
+      continue;
+    }
+    Placed& placed = _placed[item.placed];
+    if (placed.view != _view) {
+      placed.view = _view;
+      placed.seen = frustum.Sees(item.center, item.radius);
+      placed.multiplied = false;
+    }
+    if (!placed.seen) {
+      ++culled;
+      continue;
+    }
+    const auto& materials = *item.materials;
+    auto add = [&](const Material* material) {
+      if (!material) return;
+      const bool transparent = material->transparent;
+      (transparent ? _transparent : _opaque)
+          .push_back({material->queue(), distance(item.center), order++, static_cast<uint32_t>(i), material, Kind::Mesh});
+      ++(transparent ? draws.transparentCount : draws.opaqueCount);
+    };
+    if (item.materialIndex < 0) {
+      for (const auto& material : materials) add(material.get());
+    } else {
+      add(materials[static_cast<std::size_t>(std::clamp(item.materialIndex, 0, static_cast<int>(materials.size()) - 1))]
+              .get());
+    }
+  }
+  // The materials the draws were sorted by, each once (a few, shared by many meshes).
+  _keptMaterials.clear();
+  for (const std::vector<DrawItem>* list : {&_opaque, &_transparent})
+    for (const DrawItem& draw : *list) {
+      if (!_keptMaterials.empty() && _keptMaterials.back().material == draw.material) continue;
+      bool known = false;
+      for (const KeptMaterial& kept : _keptMaterials) known = known || kept.material == draw.material;
+      if (!known) _keptMaterials.push_back({draw.material, draw.material->transparent, draw.material->renderQueue});
+    }
+  _kept.valid = comparable;
+  _kept.view = _view;
+  _kept.cullingMask = camera.cullingMask;
+  _kept.eye = eye;
+  _kept.transparentMeshes = _transparent.size();
+  _kept.order = order;
+  _kept.culled = culled;
+}
+
+bool RenderSystem::KeepMeshDraws(const Camera& camera, const Frustum& frustum, const Vector3& eye) {
+  _movedOpaque.clear();
+  // A material's queue or blending may have been changed where it is shared.
+  for (const KeptMaterial& kept : _keptMaterials)
+    if (kept.material->transparent != kept.transparent || kept.material->renderQueue != kept.renderQueue) return false;
+  for (const uint32_t index : _movedMeshes) {
+    const MeshItem& item = _meshes[index];
+    if (!camera.DrawsLayer(item.layer)) continue;
+    Placed& placed = _placed[item.placed];
+    const bool seen = placed.seen;
+    placed.view = _view;
+    placed.seen = frustum.Sees(item.center, item.radius);
+    placed.multiplied = false;
+    if (placed.seen != seen) return false;
+    if (!seen) continue;
+    const float d = (item.center - eye).SqrMagnitude();
+    if (d != d) return false;
+    const MeshDraws& draws = _meshDraws[index];
+    for (uint32_t k = 0; k < draws.opaqueCount; ++k) {
+      _opaque[draws.opaque + k].distance = d;
+      _movedOpaque.push_back(draws.opaque + k);
+    }
+    for (uint32_t k = 0; k < draws.transparentCount; ++k) _transparent[draws.transparent + k].distance = d;
+  }
+  return true;
+}
+
 template <class Before>
 void RenderSystem::SortDraws(const std::vector<DrawItem>& items, LastOrder& last, const Camera& camera,
-                             bool comparable, Before before) {
+                             bool comparable, std::size_t known, const std::vector<uint32_t>* moved,
+                             Before before) {
   // Whether these are last frame's draws, collected in the same order.
   bool same = comparable && last.camera == &camera && last.draws.size() == items.size();
-  for (std::size_t i = 0; same && i < items.size(); ++i)
+  for (std::size_t i = known; same && i < items.size(); ++i)
     same = last.draws[i] == LastOrder::Draw{items[i].index, items[i].kind, items[i].material};
   auto earlier = [&](uint32_t a, uint32_t b) { return before(items[a], items[b]); };
   std::vector<uint32_t>& order = last.sorted;
@@ -502,6 +605,25 @@ void RenderSystem::SortDraws(const std::vector<DrawItem>& items, LastOrder& last
     order.clear();
     for (std::size_t i = 0; i < items.size(); ++i) order.push_back(static_cast<uint32_t>(i));
     std::sort(order.begin(), order.end(), earlier);
+    return;
+  }
+  // All of them last frame's, and only `moved` (positions in the list) with another distance: the
+  // others keep their order, and each moved one goes where it now belongs among them. Each key is
+  // unique, so this is the one order std::sort gives.
+  if (moved && known == items.size()) {
+    if (moved->empty()) return;
+    _movedMark.assign(items.size(), 0);
+    for (const uint32_t at : *moved) _movedMark[at] = 1;
+    std::size_t kept = 0;
+    for (const uint32_t at : order)
+      if (!_movedMark[at]) order[kept++] = at;
+    for (const uint32_t at : *moved) {
+      const auto end = order.begin() + static_cast<std::ptrdiff_t>(kept);
+      const auto place = std::lower_bound(order.begin(), end, at, earlier);
+      std::copy_backward(place, end, end + 1);
+      *place = at;
+      ++kept;
+    }
     return;
   }
   // Last frame's order, insertion-sorted: a pass when little moved. Each key is unique, so

@@ -72,6 +72,7 @@ class RenderSystem final : public Subsystem {
   struct MeshItem {
     const Mesh* mesh;
     const std::vector<std::shared_ptr<Material>>* materials;
+    uint64_t materialsVersion;  // the renderer's, as the draws were sorted out of the array
     int materialIndex;  // -1: one pass per material
     int layer;
     uint32_t placed;  // in _placed
@@ -129,9 +130,12 @@ class RenderSystem final : public Subsystem {
   // Puts the positions of `items` in `last.sorted` in the order of `before`; the result is the
   // one std::sort gives (the order of collection breaks every tie), only cheaper when the order
   // is nearly last frame's.
+  // `known`: how many of the first items are known to be last frame's, collected in the same order.
+  // `moved`, when all the items are known: the positions of those whose distance changed.
   template <class Before>
   void SortDraws(const std::vector<DrawItem>& items, LastOrder& last, const Camera& camera, bool comparable,
-                 Before before);
+                 std::size_t known, const std::vector<uint32_t>* moved, Before before);
+  std::vector<uint8_t> _movedMark;
 
   // What the walk makes of a component.
   enum class Part : uint8_t { Other, MeshRenderer, SkinnedMesh, Sprite, Label, OtherRenderer, Camera, Shadow, Particles, Light, MeshFilter };
@@ -165,8 +169,10 @@ class RenderSystem final : public Subsystem {
   // This frame's cameras, light and items from the sources; false when a body's parts changed
   // since the walk (the list must be made again first).
   bool Gather();
-  void AddMesh(const Mesh* mesh, const std::vector<std::shared_ptr<Material>>& materials, int materialIndex,
-               int layer, const Transform& transform, uint32_t slot);
+  void AddMesh(const Mesh* mesh, const Renderer& renderer, int materialIndex, int layer, const Transform& transform,
+               uint32_t slot);
+  // Puts a mesh that is not last frame's at this frame's place in the list.
+  void ChangeMesh(const MeshItem& item);
   // What AddMesh works out again: from a mesh that changed, and from a placement that moved.
   void Remesh(Placed& placed, const Mesh& mesh);
   void Replace(Placed& placed, const Mesh& mesh, const Transform& transform, const Matrix4x4& model, uint64_t stamp);
@@ -198,7 +204,11 @@ class RenderSystem final : public Subsystem {
   // The layers this frame's cameras draw: what is on no other layer is neither placed nor listed.
   uint32_t _drawnLayers = 0;
   const Light* _light = nullptr;
+  // This frame's meshes, written over last frame's: one that differs but for its placement makes
+  // the kept draws stale, and `_movedMeshes` lists those whose placement was worked out again.
   std::vector<MeshItem> _meshes;
+  std::size_t _meshCount = 0;
+  std::vector<uint32_t> _movedMeshes;
   std::vector<Placed> _placed;
   // This frame's meshes on layers no camera draws: every camera counts them out.
   int _undrawnMeshes = 0;
@@ -212,6 +222,36 @@ class RenderSystem final : public Subsystem {
   std::vector<QuadItem> _texts;
   std::vector<DrawItem> _opaque;
   std::vector<DrawItem> _transparent;
+  // What the mesh draws of the last camera were sorted out of: while the meshes, the view, the
+  // eye and the camera's mask stay, the lists' mesh draws (all of `_opaque`, the first of
+  // `_transparent`) stand, and only the moved meshes' distances are worked out again. Each mesh's
+  // draws sit together in each list, from `firstDraw`.
+  struct Frustum;  // the view volume's planes
+  struct KeptDraws {
+    bool valid = false;
+    uint64_t view = 0;
+    int cullingMask = 0;
+    Vector3 eye;
+    std::size_t transparentMeshes = 0;
+    uint32_t order = 0;  // the next draw's
+    int culled = 0;
+  };
+  struct MeshDraws {
+    uint32_t opaque, opaqueCount, transparent, transparentCount;
+  };
+  struct KeptMaterial {
+    const Material* material;
+    bool transparent;
+    int renderQueue;
+  };
+  KeptDraws _kept;
+  std::vector<KeptMaterial> _keptMaterials;
+  std::vector<MeshDraws> _meshDraws;
+  std::vector<uint32_t> _movedOpaque;  // this frame's kept opaque draws that moved
+  // Sorts the mesh draws of this frame's meshes into the lists afresh.
+  void ListMeshDraws(const Camera& camera, const Frustum& frustum, const Vector3& eye, bool& comparable);
+  // Brings the kept mesh draws up to this frame; false when they no longer stand.
+  bool KeepMeshDraws(const Camera& camera, const Frustum& frustum, const Vector3& eye);
   LastOrder _lastOpaque;
   LastOrder _lastTransparent;
 

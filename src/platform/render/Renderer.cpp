@@ -8,15 +8,18 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
   else
     _materials[0] = std::move(material);
   _ownsFirst = false;
+  _materialsVersion = ++sMaterialsVersion;
 }
 
 Material& Renderer::material() {
   if (_materials.empty()) {
     _materials.push_back(std::make_shared<Material>());
     _ownsFirst = true;
+    _materialsVersion = ++sMaterialsVersion;
   } else if (!_ownsFirst || !_materials[0]) {
     _materials[0] = _materials[0] ? std::make_shared<Material>(*_materials[0]) : std::make_shared<Material>();
     _ownsFirst = true;
+    _materialsVersion = ++sMaterialsVersion;
   }
   return *_materials[0];
 }

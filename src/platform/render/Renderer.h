@@ -21,12 +21,17 @@ class Renderer : public Behaviour {
   void SetMaterials(std::vector<std::shared_ptr<Material>> materials) {
     _materials = std::move(materials);
     _ownsFirst = false;
+    _materialsVersion = ++sMaterialsVersion;
   }
   std::shared_ptr<Material> sharedMaterial() const { return _materials.empty() ? nullptr : _materials[0]; }
   void SetSharedMaterial(std::shared_ptr<Material> material);
   // The first material as this renderer's own copy, made on first use, so changing it (a cone's
   // colour) leaves other renderers of the same template alone.
   Material& material();
+  // Moves whenever the array changes through the calls above (its entries, not what they point
+  // at): the renderer keeps what it sorted out of the array until then. No other renderer's array
+  // ever carries the same number.
+  uint64_t materialsVersion() const { return _materialsVersion; }
 
   template <class T>
   static void RendererFields(FieldList<T>& f) {
@@ -37,7 +42,9 @@ class Renderer : public Behaviour {
   std::vector<std::shared_ptr<Material>> _materials;
 
  private:
+  static inline uint64_t sMaterialsVersion = 0;
   bool _ownsFirst = false;
+  uint64_t _materialsVersion = 0;
 };
 
 }  // namespace Platform

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstring>
 #include <vector>
 
 #include "platform/render/Mesh.h"
@@ -64,5 +67,29 @@ class RecordingBackend final : public Platform::RenderBackend {
   Platform::Matrix4x4 viewProjection;  // the last camera's
   int cameras = 0;
 };
+
+// Whether two recordings of one frame asked for the same drawing: the same meshes with the same
+// materials and matrices in the same order, and the same quads, bit for bit.
+inline ::testing::AssertionResult SameDrawing(const RecordingBackend& kept, const RecordingBackend& fresh) {
+  if (kept.cameras != fresh.cameras)
+    return ::testing::AssertionFailure() << kept.cameras << " cameras against " << fresh.cameras;
+  if (kept.draws.size() != fresh.draws.size())
+    return ::testing::AssertionFailure() << kept.draws.size() << " mesh draws against " << fresh.draws.size();
+  for (std::size_t i = 0; i < kept.draws.size(); ++i) {
+    const Platform::MeshDraw& a = kept.draws[i];
+    const Platform::MeshDraw& b = fresh.draws[i];
+    if (a.mesh != b.mesh || a.material != b.material ||
+        std::memcmp(&a.model, &b.model, sizeof(Platform::Matrix4x4)) != 0 ||
+        std::memcmp(&a.modelViewProjection, &b.modelViewProjection, sizeof(Platform::Matrix4x4)) != 0)
+      return ::testing::AssertionFailure() << "mesh draw " << i << " differs ('" << a.mesh->name() << "' against '"
+                                           << b.mesh->name() << "')";
+  }
+  if (kept.quadDraws != fresh.quadDraws) return ::testing::AssertionFailure() << "the quad batches differ";
+  if (kept.quadVertices.size() != fresh.quadVertices.size() ||
+      (!kept.quadVertices.empty() && std::memcmp(kept.quadVertices.data(), fresh.quadVertices.data(),
+                                                 kept.quadVertices.size() * sizeof(Platform::QuadVertex)) != 0))
+    return ::testing::AssertionFailure() << "the quads differ";
+  return ::testing::AssertionSuccess();
+}
 
 }  // namespace TestSupport

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
@@ -19,6 +22,7 @@
 
 using namespace Platform;
 using TestSupport::RecordingBackend;
+using TestSupport::SameDrawing;
 
 namespace {
 
@@ -494,6 +498,93 @@ TEST_F(RenderSystemTest, DrawOrderFollowsDistancesAsTheyChange) {
   expectOrder({5, 4, 2, 3, 1, 0}, {&right, &left}, "the right one came nearer");
   right.transform().SetPosition({1, 0, 20});
   expectOrder({5, 4, 2, 3, 1, 0}, {&left, &right}, "tied again: scene order, not the last frame's");
+}
+
+// The renderer keeps the camera's sorted mesh draws from frame to frame and works out again only
+// what moved; after each change below its frame must be the one a renderer made this frame draws.
+TEST_F(RenderSystemTest, KeptDrawsAreWhatAFreshRendererDrawsAfterEveryChange) {
+  auto glass = std::make_shared<Material>(Color(1, 1, 1, 0.5f), true, true);
+  SceneObject& group = scene.CreateObject("Group");
+  std::vector<MeshRenderer*> boxes;
+  for (int i = 0; i < 8; ++i) {
+    boxes.push_back(&Box("Box", 0, {static_cast<float>(i % 4) - 1.5f, 0, static_cast<float>(i / 4) * 2}));
+    if (i % 3 == 0) boxes.back()->SetMaterials({shared, glass});
+    if (i >= 6) boxes.back()->transform().SetParent(&group.transform());
+  }
+  SceneObject& guard = scene.CreateObject("Guard");
+  SceneObject& arm = scene.CreateObject("Arm", &guard.transform());
+  arm.transform().SetLocalPosition({0.5f, 1, 0});
+  auto& body = guard.AddComponent<SkinnedMeshRenderer>();
+  body.SetMaterials({shared, glass});
+  body.AddBone(guard.transform(), PrimitiveMesh::Create(PrimitiveType::Capsule), 0);
+  body.AddBone(arm.transform(), PrimitiveMesh::Create(PrimitiveType::Box), 1);
+  SceneObject* second = nullptr;
+  Scene* other = nullptr;
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"a steady frame", [] {}},
+      {"a box moved", [&] { boxes[1]->transform().SetPosition({0.2f, 0, 5}); }},
+      {"a box moved past another", [&] { boxes[0]->transform().SetPosition({0, 0, 7}); }},
+      {"a glass box moved nearer", [&] { boxes[3]->transform().SetPosition({0.5f, 0, -1}); }},
+      {"the group moved", [&] { group.transform().SetPosition({0, 0, 1}); }},
+      {"a box moved out of view", [&] { boxes[2]->transform().SetPosition({0, 0, -300}); }},
+      {"it came back", [&] { boxes[2]->transform().SetPosition({1, 0, 1}); }},
+      {"a box was re-parented", [&] { boxes[1]->transform().SetParent(&group.transform()); }},
+      {"a renderer disabled", [&] { boxes[4]->SetEnabled(false); }},
+      {"enabled again", [&] { boxes[4]->SetEnabled(true); }},
+      {"an object switched off", [&] { boxes[5]->sceneObject().SetActive(false); }},
+      {"switched on", [&] { boxes[5]->sceneObject().SetActive(true); }},
+      {"the group switched off", [&] { group.SetActive(false); }},
+      {"the group switched on", [&] { group.SetActive(true); }},
+      {"a box destroyed", [&] { runner.engine().Destroy(boxes[7]->sceneObject()); }},
+      {"a box added", [&] { boxes.push_back(&Box("Late", 0, {0, 0, 3})); }},
+      {"a box's materials swapped", [&] { boxes[4]->SetMaterials({glass}); }},
+      {"swapped back", [&] { boxes[4]->SetMaterials({shared}); }},
+      {"a shared material turned transparent", [&] { shared->transparent = true; }},
+      {"and opaque again", [&] { shared->transparent = false; }},
+      {"a material's queue moved", [&] { glass->renderQueue = -5; }},
+      {"a renderer's own material", [&] { boxes[6]->material().color = Color::Blue(); }},
+      {"a mesh edited", [&] { boxes[0]->sceneObject().GetComponent<MeshFilter>()->mesh()->SetVertices(
+                                  PrimitiveMesh::Create(PrimitiveType::Sphere)->vertices()); }},
+      {"another mesh given", [&] { boxes[0]->sceneObject().GetComponent<MeshFilter>()->SetMesh(
+                                       PrimitiveMesh::Create(PrimitiveType::Cylinder)); }},
+      {"a layer changed", [&] { boxes[3]->sceneObject().SetLayer(5); }},
+      {"the camera's mask left it out", [&] { camera->cullingMask = ~(1 << 5); }},
+      {"the body posed", [&] { arm.transform().SetLocalRotation(Quaternion::Euler(30, 0, 0)); }},
+      {"the body's parts replaced", [&] { body.SetBones({Ref<Transform>(arm.transform())}, {PrimitiveMesh::Create(PrimitiveType::Sphere)}, {1}); }},
+      {"the camera moved", [&] { camera->transform().SetPosition({0.5f, 9, -10}); }},
+      {"the camera turned", [&] { camera->transform().SetEulerAngles({40, 5, 0}); }},
+      {"a second camera", [&] {
+         second = &scene.CreateObject("Second camera");
+         second->transform().SetPosition({0, 5, -8});
+         second->AddComponent<Camera>().depth = 1;
+       }},
+      {"a box moved under two cameras", [&] { boxes[5]->transform().SetPosition({-1, 0, 4}); }},
+      {"the second camera gone", [&] { runner.engine().Destroy(*second); }},
+      {"a scene loaded beside", [&] {
+         other = &runner.engine().CreateEmptyScene("Other");
+         SceneObject& extra = other->CreateObject("Extra");
+         extra.AddComponent<MeshFilter>().SetMesh(PrimitiveMesh::Create(PrimitiveType::Box));
+         extra.AddComponent<MeshRenderer>().SetSharedMaterial(glass);
+       }},
+      {"that scene unloaded", [&] { runner.engine().RequestUnload(*other); }},
+  };
+  // The change's frame, then a steady one after it.
+  for (const Case& c : cases) {
+    c.change();
+    for (const char* frame : {"the frame of the change", "a frame later"}) {
+      runner.Step();
+      RenderSystem fresh(runner.engine(), std::make_unique<RecordingBackend>());
+      fresh.Render();
+      EXPECT_TRUE(SameDrawing(*backend, static_cast<RecordingBackend&>(fresh.backend()))) << c.what << ", " << frame;
+      EXPECT_EQ(std::memcmp(&render->stats(), &fresh.stats(), sizeof(RenderStats)), 0) << c.what << ", " << frame;
+    }
+  }
+  EXPECT_GT(render->stats().meshesDrawn, 6);
 }
 
 }  // namespace
