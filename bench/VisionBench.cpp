@@ -48,7 +48,8 @@ struct Guard {
 
 class VisionWorkload {
  public:
-  explicit VisionWorkload(int guards) : _world(Platform::PhysicsWorld::Of(_runner.engine())) {
+  // `keep`, when given, keeps only the layout's first guards (the phases' diagnostic cases).
+  explicit VisionWorkload(int guards, int keep = -1) : _world(Platform::PhysicsWorld::Of(_runner.engine())) {
     const std::string path = std::string(QC_BENCH_DATA) + "/vision/layout_" + std::to_string(guards) + ".json";
     std::string error;
     std::optional<std::string> text = Platform::ReadTextFile(path, error);
@@ -74,6 +75,7 @@ class VisionWorkload {
     _player->SetLayer(kPlayerLayer);
     AddCapsule(*_player);
     for (const auto& row : layout["guards_ax_az_bx_bz"]) {
+      if (keep >= 0 && static_cast<int>(_guards.size()) == keep) break;
       Guard guard;
       guard.object = &scene.CreateObject("Guard");
       guard.object->SetLayer(kEnemyLayer);
@@ -83,21 +85,49 @@ class VisionWorkload {
       guard.position = guard.a;
       _guards.push_back(guard);
     }
-    if (static_cast<int>(_guards.size()) != guards) std::abort();
+    if (static_cast<int>(_guards.size()) != (keep >= 0 ? keep : guards)) std::abort();
   }
 
+  // Microseconds spent in each part of the frames timed with phases.
+  struct Phases {
+    double move = 0, sync = 0, look = 0, step = 0;
+  };
+
   // One frame of the workload: the player, the guards, the active half's vision, the world's step.
-  void Frame() {
+  // With `phases` each part is timed, the colliders' catching up with the moves (which the first
+  // query would do) apart from the queries.
+  void Frame(Phases* phases = nullptr) {
+    using Clock = std::chrono::steady_clock;
+    auto micros = [](Clock::time_point from, Clock::time_point to) {
+      return std::chrono::duration<double, std::micro>(to - from).count();
+    };
+    Clock::time_point start, moved, synced, looked;
+    if (phases) start = Clock::now();
     const float theta = static_cast<float>(_frame + 1) / 60 * 3 / 8;
     _player->transform().SetPosition({8 * std::cos(theta), 0.9f, 8 * std::sin(theta)});
     _player->transform().SetRotation(Yaw({-std::sin(theta), 0, std::cos(theta)}));
     for (Guard& guard : _guards) Move(guard);
+    if (phases) {
+      moved = Clock::now();
+      _world.SyncTransforms();
+      synced = Clock::now();
+    }
     const std::size_t half = _guards.size() / 2;
     const bool even = _frame % 2 == 0;
     for (std::size_t j = even ? 0 : half; j < (even ? half : _guards.size()); ++j) Look(_guards[j]);
+    if (phases) looked = Clock::now();
     _world.OnFixedStep(1.0f / 60);
+    if (phases) {
+      const Clock::time_point stepped = Clock::now();
+      phases->move += micros(start, moved);
+      phases->sync += micros(moved, synced);
+      phases->look += micros(synced, looked);
+      phases->step += micros(looked, stepped);
+    }
     ++_frame;
   }
+
+  int guardCount() const { return static_cast<int>(_guards.size()); }
 
   int64_t casts = 0;
   int64_t sightings = 0;
@@ -209,6 +239,46 @@ void BM_GuardVision(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GuardVision)->Arg(10)->Arg(100)->Arg(1000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Where a guard-frame goes, for finding what grows with the guards: the same runs with each part
+// of a frame timed (the clock reads add a little to every frame, so BM_GuardVision stays the
+// figure): nanoseconds per guard-frame moving the objects, bringing the colliders up to date and
+// stepping, and the queries' nanoseconds per line cast (the box tests included). The first argument
+// is the layout, the second how many of its guards are kept: the large map with a tenth of its
+// guards tells a cost that follows the map from one that follows the guards.
+void BM_GuardVisionPhases(benchmark::State& state) {
+  const int layout = static_cast<int>(state.range(0)), keep = static_cast<int>(state.range(1));
+  VisionWorkload::Phases total;
+  double frames = 0, guardFrames = 0, casts = 0;
+  for (auto _ : state) {
+    VisionWorkload workload(layout, keep);
+    for (int f = 0; f < kWarmUpFrames; ++f) workload.Frame();
+    workload.casts = 0;
+    VisionWorkload::Phases phases;
+    for (int f = 0; f < kMeasuredFrames; ++f) workload.Frame(&phases);
+    state.SetIterationTime((phases.move + phases.sync + phases.look + phases.step) * 1e-6 / kMeasuredFrames);
+    total.move += phases.move, total.sync += phases.sync, total.look += phases.look, total.step += phases.step;
+    frames += kMeasuredFrames;
+    guardFrames += static_cast<double>(kMeasuredFrames) * workload.guardCount();
+    casts += static_cast<double>(workload.casts);
+  }
+  state.counters["move_ns_per_guard_frame"] = total.move * 1e3 / guardFrames;
+  state.counters["sync_ns_per_guard_frame"] = total.sync * 1e3 / guardFrames;
+  state.counters["step_ns_per_guard_frame"] = total.step * 1e3 / guardFrames;
+  state.counters["look_ns_per_guard_frame"] = total.look * 1e3 / guardFrames;
+  state.counters["look_ns_per_cast"] = total.look * 1e3 / casts;
+  state.counters["rays_per_frame"] = casts / frames;
+}
+
+BENCHMARK(BM_GuardVisionPhases)
+    ->Args({10, 10})
+    ->Args({100, 100})
+    ->Args({1000, 1000})
+    ->Args({1000, 100})
+    ->Args({1000, 300})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -172,6 +172,40 @@ TEST_F(LineCastTest, FollowsObjectsMovedSwitchedOffAndDestroyed) {
   EXPECT_EQ(world.colliderCount(), 0);
 }
 
+// A walker moved in the frame it is destroyed, and a newcomer made next (in its collider slot, and
+// often in its freed memory), must each be found where they are or not at all; and so must the
+// newcomer switched off, moved and switched on again.
+TEST_F(LineCastTest, AWalkerMovedAsItIsDestroyedAndANewcomerAfterItAreFoundWhereTheyAre) {
+  for (int i = 0; i < 10; ++i) Box("Wall", {30, 1, static_cast<float>(i) * 4}, {1, 2, 1});  // a gridded layer
+  auto seenAt = [&](float z) {
+    RaycastHit hit;
+    return world.LineCast({-5, 0.9f, z}, {5, 0.9f, z}, hit) ? NameOf(hit) : std::string("nothing");
+  };
+  CapsuleCollider& walker = Capsule("Walker", {0, 0.9f, 5}, 0.4f, 1.8f);
+  ASSERT_EQ(seenAt(5), "Walker");
+  runner.Step();
+  walker.transform().SetPosition({0, 0.9f, 10});
+  ASSERT_EQ(seenAt(10), "Walker");
+  walker.transform().SetPosition({0, 0.9f, 15});
+  Destroy(walker.sceneObject());
+  runner.Step();
+  EXPECT_EQ(seenAt(15), "nothing");
+  EXPECT_EQ(seenAt(10), "nothing");
+
+  CapsuleCollider& newcomer = Capsule("Newcomer", {0, 0.9f, 20}, 0.4f, 1.8f);
+  EXPECT_EQ(seenAt(20), "Newcomer");
+  EXPECT_EQ(seenAt(15), "nothing");
+  runner.Step();
+  newcomer.SetEnabled(false);
+  newcomer.transform().SetPosition({0, 0.9f, 25});
+  EXPECT_EQ(seenAt(25), "nothing");
+  runner.Step();
+  newcomer.SetEnabled(true);
+  EXPECT_EQ(seenAt(25), "Newcomer");
+  EXPECT_EQ(seenAt(20), "nothing");
+  EXPECT_TRUE(world.LineCast({25, 0.9f, 4}, {35, 0.9f, 4})) << "the walls' grid as it was";
+}
+
 // Walkers on a layer that no query asks about keep their leaves where they were until one does:
 // then they must be found where they are, and not where they were, also after one was switched
 // off (its slot reused on another layer) and one changed layers while it lagged behind.
