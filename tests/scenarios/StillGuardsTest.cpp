@@ -49,7 +49,7 @@ LevelTrace Play(int level, bool skipStill) {
   TestSupport::GameRun::StoreRecord(data.root(), R"({"MaxHealth":40,"Health":40,"World":0,"LevelProgress":1,"Level":)" +
                                                      std::to_string(level) + R"(,"TotalLevels":10,"Cash":0})");
   TestSupport::GameRun game(data.root());
-  game.engine().FindSubsystem<Platform::NavigationSystem>()->SetSkipStillAgents(skipStill);
+  game.engine().FindSubsystem<Platform::NavigationSystem>()->SetShortcuts(skipStill);
   game.Open();
   game.runner->Step();
   game.SkipBonusChoices();

@@ -159,13 +159,37 @@ struct NavigationSystem::Crowd {
   std::vector<Member> members;
   // Whether this update looks for still agents to leave out.
   bool watched = false;
+  // Its neighbour grid's cells are as wide as twice an agent's range (see MakeCrowd).
+  bool coarseGrid = true;
 };
 
 namespace {
 
-RecastOwned<dtCrowd> MakeCrowd(const NavMesh& mesh, int capacity) {
+dtCrowdAgentParams BaseParams(const NavMeshSettings& settings) {
+  dtCrowdAgentParams params{};
+  params.radius = settings.agentRadius;
+  params.height = settings.agentHeight;
+  params.collisionQueryRange = settings.agentRadius * 12.0f;
+  params.pathOptimizationRange = settings.agentRadius * 30.0f;
+  params.separationWeight = 0.5f;
+  params.updateFlags = kSteering;
+  params.obstacleAvoidanceType = 0;
+  params.queryFilterType = 0;
+  return params;
+}
+
+// Detour sizes its neighbour grid's cells to three times the radius it is given, and an agent's
+// search for neighbours within its range (twelve radii) then visits some eighty cells. Cells twice
+// the range wide make that one to four. In a crowd of up to 32 agents the neighbours found are the
+// same: the grid only gathers candidates, which are then tested on their distance (only two at
+// exactly the same distance could come in another order), and all of them fit the 32 Detour gathers (a bigger crowd may have its candidates cut short either way). The
+// radius also widens the box in which Detour looks for an added agent's polygon, which finds the
+// same one, as agents are added at points already on the mesh (see Attach, Grow).
+RecastOwned<dtCrowd> MakeCrowd(const NavMesh& mesh, int capacity, bool coarseGrid) {
   RecastOwned<dtCrowd> crowd(dtAllocCrowd());
-  if (!crowd || !crowd->init(capacity, mesh.settings().agentRadius, &mesh.detour())) return nullptr;
+  const float radius = mesh.settings().agentRadius;
+  const float gridRadius = coarseGrid ? BaseParams(mesh.settings()).collisionQueryRange * 2.0f / 3.0f : radius;
+  if (!crowd || !crowd->init(capacity, gridRadius, &mesh.detour())) return nullptr;
   // Fine adaptive sampling with a light pull toward the current velocity: tried against agents
   // crossing at doorways, pillars and wall ends (NavAgentTest), this and a light separation got
   // them through soonest.
@@ -180,18 +204,6 @@ RecastOwned<dtCrowd> MakeCrowd(const NavMesh& mesh, int capacity) {
   return crowd;
 }
 
-dtCrowdAgentParams BaseParams(const NavMeshSettings& settings) {
-  dtCrowdAgentParams params{};
-  params.radius = settings.agentRadius;
-  params.height = settings.agentHeight;
-  params.collisionQueryRange = settings.agentRadius * 12.0f;
-  params.pathOptimizationRange = settings.agentRadius * 30.0f;
-  params.separationWeight = 0.5f;
-  params.updateFlags = kSteering;
-  params.obstacleAvoidanceType = 0;
-  params.queryFilterType = 0;
-  return params;
-}
 
 void Halt(dtCrowdAgent& agent) {
   dtVset(agent.vel, 0, 0, 0);
@@ -242,7 +254,8 @@ bool NavigationSystem::Build(Scene& scene, const NavGeometry& geometry, const Na
   auto crowd = std::make_unique<Crowd>();
   crowd->scene = &scene;
   crowd->capacity = kFirstCapacity;
-  crowd->crowd = MakeCrowd(*mesh, crowd->capacity);
+  crowd->coarseGrid = _shortcuts;
+  crowd->crowd = MakeCrowd(*mesh, crowd->capacity, crowd->coarseGrid);
   crowd->rests.assign(static_cast<std::size_t>(crowd->capacity), StillAgents::Rest{});
   if (!crowd->crowd) {
     Log::Error("Navigation mesh of " + scene.name() + ": Detour could not set up its crowd");
@@ -376,7 +389,7 @@ void NavigationSystem::Detach(NavAgent& agent) {
 }
 
 bool NavigationSystem::Grow(Crowd& crowd) {
-  auto bigger = MakeCrowd(*crowd.mesh, crowd.capacity * 2);
+  auto bigger = MakeCrowd(*crowd.mesh, crowd.capacity * 2, crowd.coarseGrid);
   if (!bigger) return false;
   // Members move over where they stand; a path being walked is asked for again.
   for (NavAgent* agent : _agents) {
@@ -566,7 +579,7 @@ void NavigationSystem::OnNavigate(float seconds) {
 // short, so a bigger crowd is always updated in full.
 void NavigationSystem::Freeze(Crowd& crowd) {
   constexpr std::size_t kMaxFrozenCrowd = 32;
-  crowd.watched = _skipStill && crowd.members.size() <= kMaxFrozenCrowd;
+  crowd.watched = _shortcuts && crowd.members.size() <= kMaxFrozenCrowd;
   bool any = false;
   for (const Member& member : crowd.members) {
     StillAgents::Rest& rest = crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)];

@@ -53,9 +53,11 @@ class NavigationSystem final : public Subsystem {
   bool CanWalk(NavAgent& agent) { return CrowdFor(agent) != nullptr; }
   float RemainingDistance(const NavAgent& agent) const;
 
-  // Updates leave out the still agents that they would leave unchanged (on by default). Off,
-  // every agent goes through Detour's whole update: the answers are the same, only slower.
-  void SetSkipStillAgents(bool value) { _skipStill = value; }
+  // The update's shortcuts (on by default): the still agents it would leave unchanged are left
+  // out of it, and crowds made from then on find neighbours on a grid of cells twice an agent's
+  // range wide rather than Detour's three radii. Off, every agent goes through Detour's whole update
+  // on Detour's own grid: the answers are the same, only slower.
+  void SetShortcuts(bool value) { _shortcuts = value; }
   // How many agents the last update left out.
   int skippedAgents() const { return _skipped; }
 
@@ -96,7 +98,7 @@ class NavigationSystem final : public Subsystem {
   std::vector<NavAgent*> _agents;
   std::vector<Scene*> _waiting;
   uint64_t _updates = 1;
-  bool _skipStill = true;
+  bool _shortcuts = true;
   int _skipped = 0;
   mutable std::vector<float> _straightPath;
 };

@@ -326,7 +326,7 @@ struct Trace {
 Trace StandAndDisturb(bool skipStill) {
   HeadlessRunner runner;
   auto& navigation = runner.engine().AddSubsystem<NavigationSystem>();
-  navigation.SetSkipStillAgents(skipStill);
+  navigation.SetShortcuts(skipStill);
   Scene& scene = runner.engine().CreateEmptyScene("Level");
   NavGeometry geometry;
   geometry.floors.push_back(Box({0, -0.5f, 0}, {10, 0.5f, 10}));
