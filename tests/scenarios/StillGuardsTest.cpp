@@ -118,9 +118,10 @@ LevelTrace Play(int level, bool skipStill) {
 
 class StillGuardsTest : public ::testing::TestWithParam<int> {};
 
-// Navigation leaves guards who stand still out of its updates; what a player sees must be what the
-// whole update gives, on the levels with the most guards standing.
-TEST_P(StillGuardsTest, LeavingStandingGuardsOutOfNavigationChangesNothingAPlayerSees) {
+// Navigation leaves guards who stand still out of its updates and finds neighbours on a coarser grid
+// than Detour's; what a player sees must be what Detour's whole update gives, on the levels with the
+// most guards standing.
+TEST_P(StillGuardsTest, NavigationsShortcutsChangeNothingAPlayerSees) {
   const LevelTrace whole = Play(GetParam(), false);
   const LevelTrace skipping = Play(GetParam(), true);
   EXPECT_EQ(whole.skipped, 0);

@@ -367,7 +367,8 @@ Trace StandAndDisturb(bool skipStill) {
   return trace;
 }
 
-TEST(NavAgentStillnessTest, StillAgentsLeftOutOfAnUpdateEndUpAsTheWholeUpdateLeavesThem) {
+// With the update's shortcuts (still agents left out, the coarser neighbour grid) and without.
+TEST(NavAgentStillnessTest, TheUpdatesShortcutsLeaveEveryAgentAsTheWholeUpdateDoes) {
   const Trace whole = StandAndDisturb(false);
   const Trace skipping = StandAndDisturb(true);
   EXPECT_EQ(whole.skipped, 0);
