@@ -190,13 +190,14 @@ RecastOwned<dtCrowd> MakeCrowd(const NavMesh& mesh, int capacity, bool coarseGri
   const float radius = mesh.settings().agentRadius;
   const float gridRadius = coarseGrid ? BaseParams(mesh.settings()).collisionQueryRange * 2.0f / 3.0f : radius;
   if (!crowd || !crowd->init(capacity, gridRadius, &mesh.detour())) return nullptr;
-  // Fine adaptive sampling with a light pull toward the current velocity: tried against agents
-  // crossing at doorways, pillars and wall ends (NavAgentTest), this and a light separation got
-  // them through soonest.
+  // Adaptive sampling with a light pull toward the current velocity, 45 samples an agent (Detour's
+  // own "good" pattern: seven directions on two rings, refined three times); it gets agents crossing
+  // at doorways, pillars and wall ends through (NavAgentTest) with a light separation, as a third
+  // ring (66 samples) did at half as much again of the sampling's cost.
   dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
   avoidance.velBias = 0.4f;
   avoidance.adaptiveDivs = 7;
-  avoidance.adaptiveRings = 3;
+  avoidance.adaptiveRings = 2;
   avoidance.adaptiveDepth = 3;
   crowd->setObstacleAvoidanceParams(0, &avoidance);
   crowd->getEditableFilter(0)->setIncludeFlags(mesh.filter().getIncludeFlags());
@@ -448,40 +449,20 @@ void NavigationSystem::Gather(Crowd& crowd) {
     }
 }
 
-bool NavigationSystem::Alone(const Crowd& crowd, const Member& self) {
-  // On the positions Detour's update starts from.
-  for (const Member& other : crowd.members)
-    if (&other != &self && InRange(self, other, self.range)) return false;
-  return true;
-}
-
 namespace {
 
-// Detour's avoidance samples velocities round the wanted one within the agent's speed and keeps
-// the one of least penalty. Two kinds of agent can only be given zero that way, so they are
-// given it without the sampling, which is most of a crowd's update:
-// - one whose speed is nought, following a target: every sample is zero;
-// - one without a target, no velocity wanted and no neighbour, not touching a wall: every other
-//   sample strays from the wanted zero and meets walls no later (Detour counts touching a wall as a
-//   collision even at rest, so that case is left to it). The wall segments are the ones kept from
-//   the last update, which keeps them while the agent stays near where they were gathered.
-enum class Stands { No, Always, IfAlone };
-
-Stands AvoidanceStandsStill(const dtCrowdAgent& state, float maxSpeed) {
-  if (state.state != DT_CROWDAGENT_STATE_WALKING) return Stands::No;
+// Detour's avoidance samples velocities round the wanted one within the agent's speed and keeps the
+// one of least penalty: most of a crowd's update. Two kinds of agent walk no path and are given
+// their wanted velocity, zero, without it:
+// - one whose speed is nought, following a target: every sample would be zero;
+// - one without a target. Sampling could give it a sidestep out of a walker's way, or off a wall it
+//   touches; it stands its ground instead, the walkers steer round it and collisions still part
+//   bodies that meet.
+bool AvoidanceStandsStill(const dtCrowdAgent& state, float maxSpeed) {
+  if (state.state != DT_CROWDAGENT_STATE_WALKING) return false;
   if (state.targetState != DT_CROWDAGENT_TARGET_NONE)
-    return maxSpeed == 0 && state.targetState != DT_CROWDAGENT_TARGET_VELOCITY ? Stands::Always : Stands::No;
-  if (state.dvel[0] != 0 || state.dvel[1] != 0 || state.dvel[2] != 0) return Stands::No;
-  const float keep = state.params.collisionQueryRange * 0.25f;
-  if (dtVdist2DSqr(state.npos, state.boundary.getCenter()) > keep * keep * 0.5f) return Stands::No;
-  // Detour's touch is within 0.01; a margin keeps rounding out of it.
-  constexpr float kTouch = 0.05f;
-  for (int i = 0; i < state.boundary.getSegmentCount(); ++i) {
-    const float* segment = state.boundary.getSegment(i);
-    float along = 0;
-    if (dtDistancePtSegSqr2D(state.npos, segment, segment + 3, along) < kTouch * kTouch) return Stands::No;
-  }
-  return Stands::IfAlone;
+    return maxSpeed == 0 && state.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+  return state.dvel[0] == 0 && state.dvel[1] == 0 && state.dvel[2] == 0;
 }
 
 }  // namespace
@@ -515,9 +496,7 @@ void NavigationSystem::UpdateParameters(Crowd& crowd, const Member& member) {
   }
   if (agent._pushSeconds > 0) params.updateFlags &= ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION);
   if (params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) {
-    const Stands stands = AvoidanceStandsStill(*state, params.maxSpeed);
-    if (stands == Stands::Always || (stands == Stands::IfAlone && Alone(crowd, member)))
-      params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+    if (AvoidanceStandsStill(*state, params.maxSpeed)) params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
   }
   agent._stopApplied = agent._stopped;
   const dtCrowdAgentParams& now = state->params;

@@ -74,8 +74,6 @@ class NavigationSystem final : public Subsystem {
   void Detach(NavAgent& agent);
   bool Grow(Crowd& crowd);
   void Warp(NavAgent& agent, const Vector3& position);
-  // Whether no other agent of its crowd is within its avoidance range.
-  static bool Alone(const Crowd& crowd, const Member& self);
   // Leaves out of the crowd's next update the standing agents it would not change, and brings
   // them back after it.
   void Freeze(Crowd& crowd);
