@@ -134,6 +134,10 @@ struct Rest {
   bool settled = false;
   // Left out of the update under way.
   bool frozen = false;
+  // Changed outside Detour's update since the last one (see NavigationSystem::Touch).
+  bool touched = true;
+  // Found settled and untouched, so its stance was not taken again: it is `after`.
+  bool unchanged = false;
   Stance before;
   Stance after;
 };
@@ -329,6 +333,7 @@ void NavigationSystem::Remove(NavAgent& agent) {
 void NavigationSystem::ResetPath(NavAgent& agent) {
   auto* crowd = static_cast<Crowd*>(agent._crowdOwner);
   if (!crowd) return;
+  Touch(agent);
   crowd->crowd->resetMoveTarget(agent._crowdSlot);
 }
 
@@ -412,6 +417,7 @@ void NavigationSystem::Warp(NavAgent& agent, const Vector3& position) {
   Vector3 placed;
   unsigned int ref = 0;
   if (!Place(crowd, position, placed, ref)) return;
+  Touch(agent);
   dtCrowdAgent* moved = crowd.crowd->getEditableAgent(agent._crowdSlot);
   const float at[3] = {placed.x, placed.y, placed.z};
   moved->corridor.reset(ref, at);
@@ -476,7 +482,10 @@ void NavigationSystem::UpdateParameters(Crowd& crowd, const Member& member) {
   params.maxSpeed = agent._speed;
   if (agent._stopped) {
     params.maxSpeed = 0;
-    if (!agent._stopApplied) Halt(*state);
+    if (!agent._stopApplied) {
+      Touch(agent);
+      Halt(*state);
+    }
   } else if (agent._path == NavAgent::PathState::Moving && state->ncorners > 0 &&
              (state->cornerFlags[state->ncorners - 1] & DT_STRAIGHTPATH_END)) {
     // Detour slows an agent down linearly within two radii of its goal, which never quite gets
@@ -501,8 +510,10 @@ void NavigationSystem::UpdateParameters(Crowd& crowd, const Member& member) {
   agent._stopApplied = agent._stopped;
   const dtCrowdAgentParams& now = state->params;
   if (now.maxSpeed != params.maxSpeed || now.maxAcceleration != params.maxAcceleration ||
-      now.updateFlags != params.updateFlags)
+      now.updateFlags != params.updateFlags) {
+    Touch(agent);
     crowd.crowd->updateAgentParameters(agent._crowdSlot, &params);
+  }
 }
 
 void NavigationSystem::SubmitRequest(NavAgent& agent) {
@@ -515,6 +526,7 @@ void NavigationSystem::SubmitRequest(NavAgent& agent) {
     return;
   }
   const float at[3] = {placed.x, placed.y, placed.z};
+  Touch(agent);
   agent._path = crowd.crowd->requestMoveTarget(agent._crowdSlot, ref, at) ? NavAgent::PathState::Pending
                                                                             : NavAgent::PathState::Failed;
 }
@@ -566,8 +578,14 @@ void NavigationSystem::Freeze(Crowd& crowd) {
       rest.settled = rest.frozen = false;
       continue;
     }
-    rest.standing = StillAgents::TakeStance(*member.state, rest.before);
-    rest.frozen = rest.standing && rest.settled && rest.before == rest.after;
+    // Settled and untouched since, it stands as the last update left it.
+    rest.unchanged = rest.settled && !rest.touched;
+    if (rest.unchanged) {
+      rest.standing = rest.frozen = true;
+    } else {
+      rest.standing = StillAgents::TakeStance(*member.state, rest.before);
+      rest.frozen = rest.standing && rest.settled && rest.before == rest.after;
+    }
     any = any || rest.frozen;
   }
   if (!any) return;
@@ -581,11 +599,16 @@ void NavigationSystem::Freeze(Crowd& crowd) {
       }
     }
   }
-  for (const Member& member : crowd.members)
-    if (crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)].frozen) {
+  for (const Member& member : crowd.members) {
+    StillAgents::Rest& rest = crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)];
+    if (rest.frozen) {
       member.state->state = DT_CROWDAGENT_STATE_INVALID;
       ++_skipped;
+    } else if (rest.unchanged) {
+      // Updated after all: Thaw compares with where it starts from.
+      rest.before = rest.after;
     }
+  }
 }
 
 bool NavigationSystem::KeepsItsNeighbours(const Crowd& crowd, const Member& member) {
@@ -610,6 +633,7 @@ void NavigationSystem::Thaw(Crowd& crowd) {
   if (!crowd.watched) return;
   for (const Member& member : crowd.members) {
     StillAgents::Rest& rest = crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)];
+    rest.touched = false;
     if (rest.frozen) {
       member.state->state = DT_CROWDAGENT_STATE_WALKING;
       continue;
@@ -619,8 +643,14 @@ void NavigationSystem::Thaw(Crowd& crowd) {
   }
 }
 
+void NavigationSystem::Touch(const NavAgent& agent) {
+  if (auto* crowd = static_cast<Crowd*>(agent._crowdOwner))
+    crowd->rests[static_cast<std::size_t>(agent._crowdSlot)].touched = true;
+}
+
 void NavigationSystem::Arrive(NavAgent& agent, bool snap) {
   auto& crowd = *static_cast<Crowd*>(agent._crowdOwner);
+  Touch(agent);
   dtCrowdAgent* state = crowd.crowd->getEditableAgent(agent._crowdSlot);
   if (snap) {
     float target[3];

@@ -78,6 +78,9 @@ class NavigationSystem final : public Subsystem {
   // them back after it.
   void Freeze(Crowd& crowd);
   void Thaw(Crowd& crowd);
+  // Notes that `agent`'s crowd state is changed outside Detour's update: every change made so must
+  // say so, as an agent settled and untouched is left out without its stance being taken again.
+  static void Touch(const NavAgent& agent);
   // Whether the agents in range of a frozen `member` are all frozen and the ones it found last time.
   static bool KeepsItsNeighbours(const Crowd& crowd, const Member& member);
   // Lists the crowd's agents for this update.

@@ -322,7 +322,8 @@ struct Trace {
 
 // A huddle of guards standing close to a wall and each other, one standing alone, a walker who
 // shoves into the huddle and goes on, and what game code does to standing agents: one moved in code, one sent
-// off, one slowed down, one stopped and started, one switched off and another added in its place.
+// off, one slowed down, one stopped and started, one switched off and another added in its place, one
+// moved onto another.
 Trace StandAndDisturb(bool skipStill) {
   HeadlessRunner runner;
   auto& navigation = runner.engine().AddSubsystem<NavigationSystem>();
@@ -355,6 +356,8 @@ Trace StandAndDisturb(bool skipStill) {
     if (frame == 420) agents[3]->SetEnabled(false);
     if (frame == 425) add({0.5f, 0, 2.2f});
     if (frame == 480) agents[3]->SetEnabled(true);
+    // Onto another standing agent: the update must part them, though neither had moved for a while.
+    if (frame == 540) agents[1]->transform().SetPosition(agents[2]->transform().position() + Vector3(0.3f, 0, 0.1f));
     runner.Step();
     trace.skipped += navigation.skippedAgents();
     for (std::size_t a = 0; a < agents.size(); ++a) {
