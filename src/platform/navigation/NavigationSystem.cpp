@@ -185,10 +185,11 @@ dtCrowdAgentParams BaseParams(const NavMeshSettings& settings) {
 // Detour sizes its neighbour grid's cells to three times the radius it is given, and an agent's
 // search for neighbours within its range (twelve radii) then visits some eighty cells. Cells twice
 // the range wide make that one to four. In a crowd of up to 32 agents the neighbours found are the
-// same: the grid only gathers candidates, which are then tested on their distance (only two at
-// exactly the same distance could come in another order), and all of them fit the 32 Detour gathers (a bigger crowd may have its candidates cut short either way). The
-// radius also widens the box in which Detour looks for an added agent's polygon, which finds the
-// same one, as agents are added at points already on the mesh (see Attach, Grow).
+// same: the grid only gathers candidates, all of which fit the 32 Detour takes, and they are then
+// tested on their distance (only two at exactly the same distance could come in another order). A
+// bigger crowd may have its candidates cut short with either grid, at different ones. The radius
+// also widens the box in which Detour looks for an added agent's polygon, which finds the same one,
+// as agents are added at points already on the mesh (see Attach, Grow).
 RecastOwned<dtCrowd> MakeCrowd(const NavMesh& mesh, int capacity, bool coarseGrid) {
   RecastOwned<dtCrowd> crowd(dtAllocCrowd());
   const float radius = mesh.settings().agentRadius;
@@ -208,7 +209,6 @@ RecastOwned<dtCrowd> MakeCrowd(const NavMesh& mesh, int capacity, bool coarseGri
   crowd->getEditableFilter(0)->setExcludeFlags(0);
   return crowd;
 }
-
 
 void Halt(dtCrowdAgent& agent) {
   dtVset(agent.vel, 0, 0, 0);
