@@ -554,7 +554,7 @@ void NavigationSystem::OnNavigate(float seconds) {
     for (const auto& crowd : _crowds) {
       Freeze(*crowd);
       crowd->crowd->update(seconds, nullptr);
-      Thaw(*crowd);
+      Thaw(*crowd, seconds);
     }
   }
   for (NavAgent* agent : _agents)
@@ -562,9 +562,10 @@ void NavigationSystem::OnNavigate(float seconds) {
 }
 
 // Detour's update changes a standing agent (no target, no velocity) only through what it reads of
-// itself and of the agents in its range, never through the frame's length. So an agent whose last
-// update left it exactly as it found it, unchanged since, whose agents in range are the same as
-// then and all such agents too, would come out of this update the same again: the update leaves
+// itself and of the agents in its range, never through the frame's length (but for the time since
+// its last plan, which Thaw adds). So an agent whose last update left it exactly as it found it,
+// unchanged since, whose agents in range are the same as then and all such agents too, would come
+// out of this update the same again: the update leaves
 // the whole still group out (as agents not walking, which Detour neither moves nor steers but
 // still counts as others' neighbours). Past 32 agents Detour's neighbour search may cut its list
 // short, so a bigger crowd is always updated in full.
@@ -629,13 +630,17 @@ bool NavigationSystem::KeepsItsNeighbours(const Crowd& crowd, const Member& memb
   return inRange == self.nneis;
 }
 
-void NavigationSystem::Thaw(Crowd& crowd) {
+void NavigationSystem::Thaw(Crowd& crowd, float seconds) {
   if (!crowd.watched) return;
   for (const Member& member : crowd.members) {
     StillAgents::Rest& rest = crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)];
     rest.touched = false;
     if (rest.frozen) {
       member.state->state = DT_CROWDAGENT_STATE_WALKING;
+      // The one thing the update changes in every walking agent, standing or not: the time since
+      // its path was last planned, which orders the agents waiting for a long path. Added as
+      // Detour adds it.
+      member.state->targetReplanTime += seconds;
       continue;
     }
     const bool standing = rest.standing && StillAgents::TakeStance(*member.state, rest.after);

@@ -77,7 +77,7 @@ class NavigationSystem final : public Subsystem {
   // Leaves out of the crowd's next update the standing agents it would not change, and brings
   // them back after it.
   void Freeze(Crowd& crowd);
-  void Thaw(Crowd& crowd);
+  void Thaw(Crowd& crowd, float seconds);
   // Notes that `agent`'s crowd state is changed outside Detour's update: every change made so must
   // say so, as an agent settled and untouched is left out without its stance being taken again.
   static void Touch(const NavAgent& agent);
