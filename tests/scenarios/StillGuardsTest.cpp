@@ -49,7 +49,7 @@ LevelTrace Play(int level, bool skipStill) {
   TestSupport::GameRun::StoreRecord(data.root(), R"({"MaxHealth":40,"Health":40,"World":0,"LevelProgress":1,"Level":)" +
                                                      std::to_string(level) + R"(,"TotalLevels":10,"Cash":0})");
   TestSupport::GameRun game(data.root());
-  game.engine().FindSubsystem<Platform::NavigationSystem>()->SetSkipStillAgents(skipStill);
+  game.engine().FindSubsystem<Platform::NavigationSystem>()->SetShortcuts(skipStill);
   game.Open();
   game.runner->Step();
   game.SkipBonusChoices();
@@ -118,9 +118,10 @@ LevelTrace Play(int level, bool skipStill) {
 
 class StillGuardsTest : public ::testing::TestWithParam<int> {};
 
-// Navigation leaves guards who stand still out of its updates; what a player sees must be what the
-// whole update gives, on the levels with the most guards standing.
-TEST_P(StillGuardsTest, LeavingStandingGuardsOutOfNavigationChangesNothingAPlayerSees) {
+// Navigation leaves guards who stand still out of its updates and finds neighbours on a coarser grid
+// than Detour's; what a player sees must be what Detour's whole update gives, on the levels with the
+// most guards standing.
+TEST_P(StillGuardsTest, NavigationsShortcutsChangeNothingAPlayerSees) {
   const LevelTrace whole = Play(GetParam(), false);
   const LevelTrace skipping = Play(GetParam(), true);
   EXPECT_EQ(whole.skipped, 0);

@@ -134,6 +134,10 @@ struct Rest {
   bool settled = false;
   // Left out of the update under way.
   bool frozen = false;
+  // Changed outside Detour's update since the last one (see NavigationSystem::Touch).
+  bool touched = true;
+  // Found settled and untouched, so its stance was not taken again: it is `after`.
+  bool unchanged = false;
   Stance before;
   Stance after;
 };
@@ -159,26 +163,11 @@ struct NavigationSystem::Crowd {
   std::vector<Member> members;
   // Whether this update looks for still agents to leave out.
   bool watched = false;
+  // Its neighbour grid's cells are as wide as twice an agent's range (see MakeCrowd).
+  bool coarseGrid = true;
 };
 
 namespace {
-
-RecastOwned<dtCrowd> MakeCrowd(const NavMesh& mesh, int capacity) {
-  RecastOwned<dtCrowd> crowd(dtAllocCrowd());
-  if (!crowd || !crowd->init(capacity, mesh.settings().agentRadius, &mesh.detour())) return nullptr;
-  // Fine adaptive sampling with a light pull toward the current velocity: tried against agents
-  // crossing at doorways, pillars and wall ends (NavAgentTest), this and a light separation got
-  // them through soonest.
-  dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
-  avoidance.velBias = 0.4f;
-  avoidance.adaptiveDivs = 7;
-  avoidance.adaptiveRings = 3;
-  avoidance.adaptiveDepth = 3;
-  crowd->setObstacleAvoidanceParams(0, &avoidance);
-  crowd->getEditableFilter(0)->setIncludeFlags(mesh.filter().getIncludeFlags());
-  crowd->getEditableFilter(0)->setExcludeFlags(0);
-  return crowd;
-}
 
 dtCrowdAgentParams BaseParams(const NavMeshSettings& settings) {
   dtCrowdAgentParams params{};
@@ -191,6 +180,34 @@ dtCrowdAgentParams BaseParams(const NavMeshSettings& settings) {
   params.obstacleAvoidanceType = 0;
   params.queryFilterType = 0;
   return params;
+}
+
+// Detour sizes its neighbour grid's cells to three times the radius it is given, and an agent's
+// search for neighbours within its range (twelve radii) then visits some eighty cells. Cells twice
+// the range wide make that one to four. In a crowd of up to 32 agents the neighbours found are the
+// same: the grid only gathers candidates, all of which fit the 32 Detour takes, and they are then
+// tested on their distance (only two at exactly the same distance could come in another order). A
+// bigger crowd may have its candidates cut short with either grid, at different ones. The radius
+// also widens the box in which Detour looks for an added agent's polygon, which finds the same one,
+// as agents are added at points already on the mesh (see Attach, Grow).
+RecastOwned<dtCrowd> MakeCrowd(const NavMesh& mesh, int capacity, bool coarseGrid) {
+  RecastOwned<dtCrowd> crowd(dtAllocCrowd());
+  const float radius = mesh.settings().agentRadius;
+  const float gridRadius = coarseGrid ? BaseParams(mesh.settings()).collisionQueryRange * 2.0f / 3.0f : radius;
+  if (!crowd || !crowd->init(capacity, gridRadius, &mesh.detour())) return nullptr;
+  // Adaptive sampling with a light pull toward the current velocity, 45 samples an agent (Detour's
+  // own "good" pattern: seven directions on two rings, refined three times); it gets agents crossing
+  // at doorways, pillars and wall ends through (NavAgentTest) with a light separation, as a third
+  // ring (66 samples) did at half as much again of the sampling's cost.
+  dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
+  avoidance.velBias = 0.4f;
+  avoidance.adaptiveDivs = 7;
+  avoidance.adaptiveRings = 2;
+  avoidance.adaptiveDepth = 3;
+  crowd->setObstacleAvoidanceParams(0, &avoidance);
+  crowd->getEditableFilter(0)->setIncludeFlags(mesh.filter().getIncludeFlags());
+  crowd->getEditableFilter(0)->setExcludeFlags(0);
+  return crowd;
 }
 
 void Halt(dtCrowdAgent& agent) {
@@ -242,7 +259,8 @@ bool NavigationSystem::Build(Scene& scene, const NavGeometry& geometry, const Na
   auto crowd = std::make_unique<Crowd>();
   crowd->scene = &scene;
   crowd->capacity = kFirstCapacity;
-  crowd->crowd = MakeCrowd(*mesh, crowd->capacity);
+  crowd->coarseGrid = _shortcuts;
+  crowd->crowd = MakeCrowd(*mesh, crowd->capacity, crowd->coarseGrid);
   crowd->rests.assign(static_cast<std::size_t>(crowd->capacity), StillAgents::Rest{});
   if (!crowd->crowd) {
     Log::Error("Navigation mesh of " + scene.name() + ": Detour could not set up its crowd");
@@ -315,6 +333,7 @@ void NavigationSystem::Remove(NavAgent& agent) {
 void NavigationSystem::ResetPath(NavAgent& agent) {
   auto* crowd = static_cast<Crowd*>(agent._crowdOwner);
   if (!crowd) return;
+  Touch(agent);
   crowd->crowd->resetMoveTarget(agent._crowdSlot);
 }
 
@@ -376,7 +395,7 @@ void NavigationSystem::Detach(NavAgent& agent) {
 }
 
 bool NavigationSystem::Grow(Crowd& crowd) {
-  auto bigger = MakeCrowd(*crowd.mesh, crowd.capacity * 2);
+  auto bigger = MakeCrowd(*crowd.mesh, crowd.capacity * 2, crowd.coarseGrid);
   if (!bigger) return false;
   // Members move over where they stand; a path being walked is asked for again.
   for (NavAgent* agent : _agents) {
@@ -398,6 +417,7 @@ void NavigationSystem::Warp(NavAgent& agent, const Vector3& position) {
   Vector3 placed;
   unsigned int ref = 0;
   if (!Place(crowd, position, placed, ref)) return;
+  Touch(agent);
   dtCrowdAgent* moved = crowd.crowd->getEditableAgent(agent._crowdSlot);
   const float at[3] = {placed.x, placed.y, placed.z};
   moved->corridor.reset(ref, at);
@@ -435,40 +455,20 @@ void NavigationSystem::Gather(Crowd& crowd) {
     }
 }
 
-bool NavigationSystem::Alone(const Crowd& crowd, const Member& self) {
-  // On the positions Detour's update starts from.
-  for (const Member& other : crowd.members)
-    if (&other != &self && InRange(self, other, self.range)) return false;
-  return true;
-}
-
 namespace {
 
-// Detour's avoidance samples velocities round the wanted one within the agent's speed and keeps
-// the one of least penalty. Two kinds of agent can only be given zero that way, so they are
-// given it without the sampling, which is most of a crowd's update:
-// - one whose speed is nought, following a target: every sample is zero;
-// - one without a target, no velocity wanted and no neighbour, not touching a wall: every other
-//   sample strays from the wanted zero and meets walls no later (Detour counts touching a wall as a
-//   collision even at rest, so that case is left to it). The wall segments are the ones kept from
-//   the last update, which keeps them while the agent stays near where they were gathered.
-enum class Stands { No, Always, IfAlone };
-
-Stands AvoidanceStandsStill(const dtCrowdAgent& state, float maxSpeed) {
-  if (state.state != DT_CROWDAGENT_STATE_WALKING) return Stands::No;
+// Detour's avoidance samples velocities round the wanted one within the agent's speed and keeps the
+// one of least penalty: most of a crowd's update. Two kinds of agent walk no path and are given
+// their wanted velocity, zero, without it:
+// - one whose speed is nought, following a target: every sample would be zero;
+// - one without a target. Sampling could give it a sidestep out of a walker's way, or off a wall it
+//   touches; it stands its ground instead, the walkers steer round it and collisions still part
+//   bodies that meet.
+bool AvoidanceStandsStill(const dtCrowdAgent& state, float maxSpeed) {
+  if (state.state != DT_CROWDAGENT_STATE_WALKING) return false;
   if (state.targetState != DT_CROWDAGENT_TARGET_NONE)
-    return maxSpeed == 0 && state.targetState != DT_CROWDAGENT_TARGET_VELOCITY ? Stands::Always : Stands::No;
-  if (state.dvel[0] != 0 || state.dvel[1] != 0 || state.dvel[2] != 0) return Stands::No;
-  const float keep = state.params.collisionQueryRange * 0.25f;
-  if (dtVdist2DSqr(state.npos, state.boundary.getCenter()) > keep * keep * 0.5f) return Stands::No;
-  // Detour's touch is within 0.01; a margin keeps rounding out of it.
-  constexpr float kTouch = 0.05f;
-  for (int i = 0; i < state.boundary.getSegmentCount(); ++i) {
-    const float* segment = state.boundary.getSegment(i);
-    float along = 0;
-    if (dtDistancePtSegSqr2D(state.npos, segment, segment + 3, along) < kTouch * kTouch) return Stands::No;
-  }
-  return Stands::IfAlone;
+    return maxSpeed == 0 && state.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+  return state.dvel[0] == 0 && state.dvel[1] == 0 && state.dvel[2] == 0;
 }
 
 }  // namespace
@@ -482,7 +482,10 @@ void NavigationSystem::UpdateParameters(Crowd& crowd, const Member& member) {
   params.maxSpeed = agent._speed;
   if (agent._stopped) {
     params.maxSpeed = 0;
-    if (!agent._stopApplied) Halt(*state);
+    if (!agent._stopApplied) {
+      Touch(agent);
+      Halt(*state);
+    }
   } else if (agent._path == NavAgent::PathState::Moving && state->ncorners > 0 &&
              (state->cornerFlags[state->ncorners - 1] & DT_STRAIGHTPATH_END)) {
     // Detour slows an agent down linearly within two radii of its goal, which never quite gets
@@ -502,15 +505,15 @@ void NavigationSystem::UpdateParameters(Crowd& crowd, const Member& member) {
   }
   if (agent._pushSeconds > 0) params.updateFlags &= ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION);
   if (params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) {
-    const Stands stands = AvoidanceStandsStill(*state, params.maxSpeed);
-    if (stands == Stands::Always || (stands == Stands::IfAlone && Alone(crowd, member)))
-      params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+    if (AvoidanceStandsStill(*state, params.maxSpeed)) params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
   }
   agent._stopApplied = agent._stopped;
   const dtCrowdAgentParams& now = state->params;
   if (now.maxSpeed != params.maxSpeed || now.maxAcceleration != params.maxAcceleration ||
-      now.updateFlags != params.updateFlags)
+      now.updateFlags != params.updateFlags) {
+    Touch(agent);
     crowd.crowd->updateAgentParameters(agent._crowdSlot, &params);
+  }
 }
 
 void NavigationSystem::SubmitRequest(NavAgent& agent) {
@@ -523,6 +526,7 @@ void NavigationSystem::SubmitRequest(NavAgent& agent) {
     return;
   }
   const float at[3] = {placed.x, placed.y, placed.z};
+  Touch(agent);
   agent._path = crowd.crowd->requestMoveTarget(agent._crowdSlot, ref, at) ? NavAgent::PathState::Pending
                                                                             : NavAgent::PathState::Failed;
 }
@@ -550,7 +554,7 @@ void NavigationSystem::OnNavigate(float seconds) {
     for (const auto& crowd : _crowds) {
       Freeze(*crowd);
       crowd->crowd->update(seconds, nullptr);
-      Thaw(*crowd);
+      Thaw(*crowd, seconds);
     }
   }
   for (NavAgent* agent : _agents)
@@ -558,15 +562,16 @@ void NavigationSystem::OnNavigate(float seconds) {
 }
 
 // Detour's update changes a standing agent (no target, no velocity) only through what it reads of
-// itself and of the agents in its range, never through the frame's length. So an agent whose last
-// update left it exactly as it found it, unchanged since, whose agents in range are the same as
-// then and all such agents too, would come out of this update the same again: the update leaves
+// itself and of the agents in its range, never through the frame's length (but for the time since
+// its last plan, which Thaw adds). So an agent whose last update left it exactly as it found it,
+// unchanged since, whose agents in range are the same as then and all such agents too, would come
+// out of this update the same again: the update leaves
 // the whole still group out (as agents not walking, which Detour neither moves nor steers but
 // still counts as others' neighbours). Past 32 agents Detour's neighbour search may cut its list
 // short, so a bigger crowd is always updated in full.
 void NavigationSystem::Freeze(Crowd& crowd) {
   constexpr std::size_t kMaxFrozenCrowd = 32;
-  crowd.watched = _skipStill && crowd.members.size() <= kMaxFrozenCrowd;
+  crowd.watched = _shortcuts && crowd.members.size() <= kMaxFrozenCrowd;
   bool any = false;
   for (const Member& member : crowd.members) {
     StillAgents::Rest& rest = crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)];
@@ -574,8 +579,14 @@ void NavigationSystem::Freeze(Crowd& crowd) {
       rest.settled = rest.frozen = false;
       continue;
     }
-    rest.standing = StillAgents::TakeStance(*member.state, rest.before);
-    rest.frozen = rest.standing && rest.settled && rest.before == rest.after;
+    // Settled and untouched since, it stands as the last update left it.
+    rest.unchanged = rest.settled && !rest.touched;
+    if (rest.unchanged) {
+      rest.standing = rest.frozen = true;
+    } else {
+      rest.standing = StillAgents::TakeStance(*member.state, rest.before);
+      rest.frozen = rest.standing && rest.settled && rest.before == rest.after;
+    }
     any = any || rest.frozen;
   }
   if (!any) return;
@@ -589,11 +600,16 @@ void NavigationSystem::Freeze(Crowd& crowd) {
       }
     }
   }
-  for (const Member& member : crowd.members)
-    if (crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)].frozen) {
+  for (const Member& member : crowd.members) {
+    StillAgents::Rest& rest = crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)];
+    if (rest.frozen) {
       member.state->state = DT_CROWDAGENT_STATE_INVALID;
       ++_skipped;
+    } else if (rest.unchanged) {
+      // Updated after all: Thaw compares with where it starts from.
+      rest.before = rest.after;
     }
+  }
 }
 
 bool NavigationSystem::KeepsItsNeighbours(const Crowd& crowd, const Member& member) {
@@ -614,12 +630,17 @@ bool NavigationSystem::KeepsItsNeighbours(const Crowd& crowd, const Member& memb
   return inRange == self.nneis;
 }
 
-void NavigationSystem::Thaw(Crowd& crowd) {
+void NavigationSystem::Thaw(Crowd& crowd, float seconds) {
   if (!crowd.watched) return;
   for (const Member& member : crowd.members) {
     StillAgents::Rest& rest = crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)];
+    rest.touched = false;
     if (rest.frozen) {
       member.state->state = DT_CROWDAGENT_STATE_WALKING;
+      // The one thing the update changes in every walking agent, standing or not: the time since
+      // its path was last planned, which orders the agents waiting for a long path. Added as
+      // Detour adds it.
+      member.state->targetReplanTime += seconds;
       continue;
     }
     const bool standing = rest.standing && StillAgents::TakeStance(*member.state, rest.after);
@@ -627,8 +648,14 @@ void NavigationSystem::Thaw(Crowd& crowd) {
   }
 }
 
+void NavigationSystem::Touch(const NavAgent& agent) {
+  if (auto* crowd = static_cast<Crowd*>(agent._crowdOwner))
+    crowd->rests[static_cast<std::size_t>(agent._crowdSlot)].touched = true;
+}
+
 void NavigationSystem::Arrive(NavAgent& agent, bool snap) {
   auto& crowd = *static_cast<Crowd*>(agent._crowdOwner);
+  Touch(agent);
   dtCrowdAgent* state = crowd.crowd->getEditableAgent(agent._crowdSlot);
   if (snap) {
     float target[3];

@@ -53,9 +53,11 @@ class NavigationSystem final : public Subsystem {
   bool CanWalk(NavAgent& agent) { return CrowdFor(agent) != nullptr; }
   float RemainingDistance(const NavAgent& agent) const;
 
-  // Updates leave out the still agents that they would leave unchanged (on by default). Off,
-  // every agent goes through Detour's whole update: the answers are the same, only slower.
-  void SetSkipStillAgents(bool value) { _skipStill = value; }
+  // The update's shortcuts (on by default): the still agents it would leave unchanged are left
+  // out of it, and crowds made from then on find neighbours on a grid of cells twice an agent's
+  // range wide rather than Detour's three radii. Off, every agent goes through Detour's whole update
+  // on Detour's own grid: the answers are the same, only slower.
+  void SetShortcuts(bool value) { _shortcuts = value; }
   // How many agents the last update left out.
   int skippedAgents() const { return _skipped; }
 
@@ -72,12 +74,13 @@ class NavigationSystem final : public Subsystem {
   void Detach(NavAgent& agent);
   bool Grow(Crowd& crowd);
   void Warp(NavAgent& agent, const Vector3& position);
-  // Whether no other agent of its crowd is within its avoidance range.
-  static bool Alone(const Crowd& crowd, const Member& self);
   // Leaves out of the crowd's next update the standing agents it would not change, and brings
   // them back after it.
   void Freeze(Crowd& crowd);
-  void Thaw(Crowd& crowd);
+  void Thaw(Crowd& crowd, float seconds);
+  // Notes that `agent`'s crowd state is changed outside Detour's update: every change made so must
+  // say so, as an agent settled and untouched is left out without its stance being taken again.
+  static void Touch(const NavAgent& agent);
   // Whether the agents in range of a frozen `member` are all frozen and the ones it found last time.
   static bool KeepsItsNeighbours(const Crowd& crowd, const Member& member);
   // Lists the crowd's agents for this update.
@@ -96,7 +99,7 @@ class NavigationSystem final : public Subsystem {
   std::vector<NavAgent*> _agents;
   std::vector<Scene*> _waiting;
   uint64_t _updates = 1;
-  bool _skipStill = true;
+  bool _shortcuts = true;
   int _skipped = 0;
   mutable std::vector<float> _straightPath;
 };

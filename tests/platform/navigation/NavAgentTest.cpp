@@ -322,11 +322,12 @@ struct Trace {
 
 // A huddle of guards standing close to a wall and each other, one standing alone, a walker who
 // shoves into the huddle and goes on, and what game code does to standing agents: one moved in code, one sent
-// off, one slowed down, one stopped and started, one switched off and another added in its place.
+// off, one slowed down, one stopped and started, one switched off and another added in its place, one
+// moved onto another.
 Trace StandAndDisturb(bool skipStill) {
   HeadlessRunner runner;
   auto& navigation = runner.engine().AddSubsystem<NavigationSystem>();
-  navigation.SetSkipStillAgents(skipStill);
+  navigation.SetShortcuts(skipStill);
   Scene& scene = runner.engine().CreateEmptyScene("Level");
   NavGeometry geometry;
   geometry.floors.push_back(Box({0, -0.5f, 0}, {10, 0.5f, 10}));
@@ -355,6 +356,8 @@ Trace StandAndDisturb(bool skipStill) {
     if (frame == 420) agents[3]->SetEnabled(false);
     if (frame == 425) add({0.5f, 0, 2.2f});
     if (frame == 480) agents[3]->SetEnabled(true);
+    // Onto another standing agent: the update must part them, though neither had moved for a while.
+    if (frame == 540) agents[1]->transform().SetPosition(agents[2]->transform().position() + Vector3(0.3f, 0, 0.1f));
     runner.Step();
     trace.skipped += navigation.skippedAgents();
     for (std::size_t a = 0; a < agents.size(); ++a) {
@@ -367,7 +370,8 @@ Trace StandAndDisturb(bool skipStill) {
   return trace;
 }
 
-TEST(NavAgentStillnessTest, StillAgentsLeftOutOfAnUpdateEndUpAsTheWholeUpdateLeavesThem) {
+// With the update's shortcuts (still agents left out, the coarser neighbour grid) and without.
+TEST(NavAgentStillnessTest, TheUpdatesShortcutsLeaveEveryAgentAsTheWholeUpdateDoes) {
   const Trace whole = StandAndDisturb(false);
   const Trace skipping = StandAndDisturb(true);
   EXPECT_EQ(whole.skipped, 0);
