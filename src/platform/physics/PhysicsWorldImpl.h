@@ -229,13 +229,15 @@ struct PhysicsWorld::Impl {
 
   // The changes queries can see, the latest ones kept with a box around the collider before and
   // after (see CollidersChangedIn) in a ring, so that keeping them never allocates. Kept only once
-  // somebody has asked for a version: a world nobody asks pays a count.
+  // somebody has asked for a version: a world nobody asks pays a count. A level's few frames
+  // between two looks fit with room to spare; a crowd's do not, and is told that things changed
+  // rather than have its long list read.
   struct ColliderChange {
     uint64_t version;
     uint32_t layers;
     float min[3], max[3];
   };
-  static constexpr int kChangeLog = 512;
+  static constexpr int kChangeLog = 128;
   ColliderChange changeLog[kChangeLog];
   uint64_t colliderChanges = 0;
   uint64_t loggedSince = 0;  // the first change kept; 0: none are
