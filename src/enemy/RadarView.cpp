@@ -1,6 +1,8 @@
 #include "enemy/RadarView.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/base/Assert.h"
 #include "platform/math/Mathf.h"
@@ -8,8 +10,10 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/render/Material.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Time.h"
 
@@ -22,7 +26,22 @@ constexpr float kAlarmBrightness = 1.6f;
 constexpr float kAlarmSwing = 0.3f;
 constexpr float kPulseHertz = 2.0f;
 
+// The queries of the current engine's world, as Physics asks them.
+Platform::PhysicsWorld& QueryWorld() { return Platform::PhysicsWorld::Of(Platform::Engine::Current()); }
+
+bool SameVectorBits(const Platform::Vector3& a, const Platform::Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 }  // namespace
+
+bool RadarView::Placement::operator==(const Placement& other) const {
+  return SameVectorBits(position, other.position) && SameVectorBits(scale, other.scale) &&
+         std::memcmp(&rotation, &other.rotation, sizeof rotation) == 0;
+}
+
+RadarView::Placement RadarView::Placed() const {
+  const Platform::Transform& at = transform();
+  return {at.position(), at.rotation(), at.lossyScale()};
+}
 
 void RadarView::OnCreate() {
   QC_ASSERT(_size.Valid(), "RadarView: _size needs a positive half width and length (the default is (2.5, 4.5))");
@@ -89,6 +108,24 @@ bool RadarView::QuickTest(int layerMask) const {
   return Platform::Physics::OverlapBox(center, halfExtents, transform().rotation(), layerMask);
 }
 
+void RadarView::Reach(const Placement& placed) {
+  if (_reached && placed == _reachedFrom) return;
+  _reached = true;
+  _reachedFrom = placed;
+  // The rays fill the cone's rectangle as the object scales it, the box test fills it unscaled;
+  // both lie around the rectangle's centre. A drawn rim lies on its full ray.
+  const Platform::Vector3 center = Convert({0, 0, _size.y * 0.5f});
+  const Platform::Vector3 across = placed.rotation * Platform::Vector3(_size.x, 0, 0);
+  const Platform::Vector3 along = placed.rotation * Platform::Vector3(0, 0, _size.y * 0.5f);
+  const float wide = std::max(1.0f, std::abs(placed.scale.x)), deep = std::max(1.0f, std::abs(placed.scale.z));
+  for (int i = 0; i < 3; ++i) {
+    // The margin covers what rounding puts a hair outside.
+    const float half = std::abs(across[i]) * wide + std::abs(along[i]) * deep + 0.01f + 1e-5f * std::abs(center[i]);
+    _reachMin[i] = center[i] - half;
+    _reachMax[i] = center[i] + half;
+  }
+}
+
 void RadarView::OnLateFrame() {
   if (_alarmed) ApplyAlpha();
 
@@ -96,16 +133,29 @@ void RadarView::OnLateFrame() {
   const bool oddFrame = Platform::Time::frameCount() % 2 != 0;
   if (_isEven != oddFrame) return;
 
+  Platform::PhysicsWorld& world = QueryWorld();
+  const Placement placed = Placed();
+  Reach(placed);
+  // Standing where it last cast, with nothing of its mask changed near: each ray would answer, and
+  // be taken, as it was.
+  const bool kept =
+      sKeepAnswers && _cast && placed == _castFrom && !world.CollidersChangedIn(_reachMin, _reachMax, _layerMask, _castVersion);
+  // Counted from now, so that the next look goes over one work's changes only.
+  _castVersion = world.collidersVersion();
+  if (kept) return;
+  _cast = true;
+  _castFrom = placed;
+
   float obstructed = 0;
   for (int k = 1; k < kVertexCount; ++k) obstructed += _linecastDistances[k];
   // A ray cut short last time is cast again anyway, so the box test is only asked when none was.
   if (obstructed <= 0 && !QuickTest(_layerMask)) return;
 
-  const Platform::Vector3 start = transform().position();
+  const Platform::Vector3& start = placed.position;
   bool changed = false;
   for (int k = 1; k < kVertexCount; ++k) {
     Platform::RaycastHit hit;
-    if (!Platform::Physics::LineCast(start, Convert(_vertices[k]), hit, _layerMask))
+    if (!world.LineCast(start, Convert(_vertices[k]), hit, _layerMask))
       _linecastDistances[k] = 0;
     else if (!hit.collider->isTrigger())
       _linecastDistances[k] = hit.distance;
@@ -134,15 +184,28 @@ void RadarView::Rebuild() {
   _tempUvs[0] = {0.5f, 0};
   _mesh->SetUVs(_tempUvs.data(), _tempUvs.size());
   _mesh->SetVertices(_tempVertices.data(), _tempVertices.size());
+  ++_rimVersion;
   if (_meshFilter) _meshFilter->SetMesh(_mesh);
 }
 
 bool RadarView::IsRaycastPlayer(int playerLayerMask) {
-  if (!QuickTest(playerLayerMask)) return false;
-  const Platform::Vector3 start = transform().position();
-  for (int k = kFirstSightRay; k <= kLastSightRay; ++k)
-    if (Platform::Physics::LineCast(start, Convert(_tempVertices[k]), playerLayerMask)) return true;
-  return false;
+  Platform::PhysicsWorld& world = QueryWorld();
+  const Placement placed = Placed();
+  Reach(placed);
+  const bool kept = sKeepAnswers && _sightKnown && playerLayerMask == _sightMask && _rimVersion == _sightRim && placed == _sightFrom &&
+                    !world.CollidersChangedIn(_reachMin, _reachMax, playerLayerMask, _sightVersion);
+  _sightVersion = world.collidersVersion();
+  if (kept) return _sightAnswer;
+  bool seen = false;
+  if (QuickTest(playerLayerMask))
+    for (int k = kFirstSightRay; k <= kLastSightRay && !seen; ++k)
+      seen = world.LineCast(placed.position, Convert(_tempVertices[k]), playerLayerMask);
+  _sightKnown = true;
+  _sightAnswer = seen;
+  _sightMask = playerLayerMask;
+  _sightRim = _rimVersion;
+  _sightFrom = placed;
+  return seen;
 }
 
 }  // namespace Game

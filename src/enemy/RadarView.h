@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "enemy/ConeSize.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/math/Color.h"
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/Mesh.h"
@@ -38,8 +40,13 @@ class RadarView : public Platform::Behaviour {
   void SetColor(Platform::Color value);
 
   // Whether a shape of `playerLayerMask` crosses one of the five central rays of the cone as last
-  // drawn, in front of the first obstacle on that ray.
+  // drawn, in front of the first obstacle on that ray. Asked every frame: while the cone, its rim
+  // and the mask's colliders stay as they were, the last answer is given again.
   virtual bool IsRaycastPlayer(int playerLayerMask);
+
+  // Whether cones keep their answers while nothing they could meet changes (on by default); off,
+  // every cone casts at every work, so that tests can hold the kept answers against fresh ones.
+  static void SetKeepAnswers(bool keep) { sKeepAnswers = keep; }
 
   const std::shared_ptr<Platform::Mesh>& mesh() const { return _mesh; }
   // Which half of the frames this cone works on: odd frame counts when true, even ones when false.
@@ -53,6 +60,20 @@ class RadarView : public Platform::Behaviour {
   Platform::Vector3 Convert(const Platform::Vector3& v) const;
 
  private:
+  static inline bool sKeepAnswers = true;
+
+  // Where the cone is, bit for bit: its rays, its box and the box around them follow from this alone.
+  struct Placement {
+    Platform::Vector3 position;
+    Platform::Quaternion rotation;
+    Platform::Vector3 scale;
+    bool operator==(const Placement& other) const;
+  };
+
+  Placement Placed() const;
+  // The world box that holds every query the cone makes from `placed`: its rays, drawn or full,
+  // and its box test.
+  void Reach(const Placement& placed);
   // Whether a shape of the mask overlaps the flat box around the full cone.
   bool QuickTest(int layerMask) const;
   void Rebuild();
@@ -71,6 +92,24 @@ class RadarView : public Platform::Behaviour {
   bool _isEven = false;
   std::shared_ptr<Platform::Mesh> _mesh;
   int _layerMask = 0;
+
+  // Where the cone was when the box around its queries was worked out.
+  bool _reached = false;
+  Placement _reachedFrom{};
+  Platform::Vector3 _reachMin, _reachMax;
+  // A cone that stands where it last cast, while no collider of its mask changed within its box
+  // (PhysicsWorld::CollidersChangedIn), would find every answer as it did: it keeps them.
+  bool _cast = false;
+  Placement _castFrom{};
+  uint64_t _castVersion = 0;
+  // Counts the rims drawn, so that a kept sight answer knows its rim.
+  uint64_t _rimVersion = 0;
+  bool _sightKnown = false;
+  bool _sightAnswer = false;
+  int _sightMask = 0;
+  uint64_t _sightVersion = 0;
+  uint64_t _sightRim = 0;
+  Placement _sightFrom{};
 
   float _baseAlpha = 1;
   bool _alarmed = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/runner/HeadlessRunner.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
@@ -304,6 +307,147 @@ TEST_F(RadarViewTest, EachConeWorksOnlyOnItsOwnHalfOfTheFrames) {
   const auto evenCones = std::count_if(cones.begin(), cones.end(), [](RadarView* cone) { return cone->isEven(); });
   EXPECT_GT(evenCones, 0);
   EXPECT_LT(evenCones, 16) << "the halves are drawn at random";
+}
+
+// The cone's rim as drawn now, bit for bit.
+std::vector<Vector3> RimOf(const RadarView& cone) { return cone.mesh()->vertices(); }
+
+// What the cone draws and sees after a change, held against the same cone casting afresh.
+class RadarViewKeptAnswersTest : public RadarViewTest {
+ protected:
+  void ExpectAsFresh(RadarView& cone) {
+    // A destroyed object leaves at the end of a frame, perhaps after the cone's work in it: a
+    // second pair of frames gives every cone a work after the change.
+    Update();
+    Update();
+    const std::vector<Vector3> kept = RimOf(cone);
+    const bool keptSight = cone.IsRaycastPlayer(kPlayerMask);
+    RadarView::SetKeepAnswers(false);
+    Update();
+    const std::vector<Vector3> fresh = RimOf(cone);
+    const bool freshSight = cone.IsRaycastPlayer(kPlayerMask);
+    RadarView::SetKeepAnswers(true);
+    ASSERT_EQ(kept.size(), fresh.size());
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      EXPECT_EQ(kept[k].x, fresh[k].x) << "ray " << k;
+      EXPECT_EQ(kept[k].z, fresh[k].z) << "ray " << k;
+    }
+    EXPECT_EQ(keptSight, freshSight);
+  }
+  void TearDown() override { RadarView::SetKeepAnswers(true); }
+};
+
+TEST_F(RadarViewKeptAnswersTest, AStandingConeFollowsEveryChangeOfWhatItCouldMeet) {
+  RadarView& cone = Guard();
+  Platform::SceneObject& wall = Wall(2.25f);
+  // A door in the wall's line, on the middle rays.
+  Platform::SceneObject& door = Box("Door", {0, 1, 3.1f}, {1.2f, 2, 0.2f});
+  Platform::SceneObject& far = Box("Far Wall", {40, 1, 40}, {2, 2, 0.2f});
+  Platform::SceneObject* walker = nullptr;
+  Platform::SceneObject* added = nullptr;
+  Platform::SceneObject* volume = nullptr;
+  Update();
+  ExpectRim(cone, Shares(0.5f));
+  struct Step {
+    const char* change;
+    std::function<void()> make;
+    float middleShare;  // ray 5's share of its length after the change
+  };
+  const Step steps[] = {
+      {"nothing", [] {}, 0.5f},
+      {"a far wall moved", [&] { far.transform().SetPosition({41, 1, 40}); }, 0.5f},
+      {"the wall moved nearer", [&] { wall.transform().SetPosition({0, 1, 1.6f}); }, 1.5f / 4.5f},
+      {"the wall switched off", [&] { wall.GetComponent<Platform::BoxCollider>()->SetEnabled(false); }, 3.0f / 4.5f},
+      {"the door slid open", [&] { door.transform().SetPosition({3, 1, 3.1f}); }, 1},
+      {"the wall switched on", [&] { wall.GetComponent<Platform::BoxCollider>()->SetEnabled(true); }, 1.5f / 4.5f},
+      {"the wall resized where it stands", [&] { wall.GetComponent<Platform::BoxCollider>()->SetSize({200, 2, 1}); },
+       1.1f / 4.5f},
+      {"the wall put on the player's layer", [&] { wall.SetLayer(kPlayerLayer); }, 1},
+      {"a post put up on the outer ray's far end", [&] {
+         Platform::SceneObject& post = scene->CreateObject("Post");
+         post.SetLayer(10);
+         post.transform().SetPosition({2.3f, 0.5f, 4.2f});
+         post.AddComponent<Platform::SphereCollider>().SetRadius(0.1f);
+       },
+       1},
+      {"a wall added", [&] { added = &Wall(2.25f); }, 0.5f},
+      {"that wall destroyed", [&] { Platform::Destroy(*added); }, 1},
+      {"a guard walked into the cone", [&] { walker = &Guard({0, 0, 2}, 90).transform().root().sceneObject(); },
+       1.6f / 4.5f},
+      {"and on out of it", [&] { walker->transform().SetPosition({10, 0, 2}); }, 1},
+      {"a trigger volume placed on the middle rays", [&] {
+         volume = &scene->CreateObject("Volume");
+         volume->transform().SetPosition({0, 0.5f, 1});
+         auto& sphere = volume->AddComponent<Platform::SphereCollider>();
+         sphere.SetRadius(0.2f);
+         sphere.SetIsTrigger(true);
+       },
+       1},
+      {"the door closed again behind it", [&] { door.transform().SetPosition({0, 1, 3.1f}); }, 1},
+      {"the volume taken away", [&] { Platform::Destroy(*volume); }, 3.0f / 4.5f},
+      {"the guard turned", [&] { cone.transform().root().SetEulerAngles({0, 180, 0}); }, 1},
+      {"and back", [&] { cone.transform().root().SetEulerAngles({0, 0, 0}); }, 3.0f / 4.5f},
+      {"the guard stepped forward", [&] { cone.transform().root().SetPosition({0, 0, 1}); }, 2.0f / 4.5f},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.make();
+    ExpectAsFresh(cone);
+    EXPECT_NEAR(cone.mesh()->vertices()[5].z, 4.5f * step.middleShare, 1e-4f);
+    if (std::string(step.change) == "a post put up on the outer ray's far end") {
+      EXPECT_LT(cone.mesh()->vertices()[9].z, 4.4f) << "the post cuts ray 9";
+    }
+  }
+}
+
+TEST_F(RadarViewKeptAnswersTest, AStandingConeSeesThePlayerStepInAndOut) {
+  RadarView& cone = Guard();
+  Platform::SceneObject& player = Player({6, 0.9f, 3}, 0.1f);
+  Update();
+  struct Step {
+    const char* change;
+    std::function<void()> make;
+    bool seen;
+  };
+  Platform::SceneObject* wall = nullptr;
+  const Step steps[] = {
+      {"the player beside the cone", [] {}, false},
+      {"stepped onto the middle ray", [&] { player.transform().SetPosition({0, 0.9f, 3}); }, true},
+      {"stood there", [] {}, true},
+      {"a wall put up between", [&] { wall = &Wall(2); }, false},
+      {"the wall taken down", [&] { Platform::Destroy(*wall); }, true},
+      {"stepped between two rays", [&] { player.transform().SetPosition({0.21f, 0.9f, 3}); }, false},
+      {"grew onto them", [&] { player.GetComponent<Platform::CapsuleCollider>()->SetRadius(0.3f); }, true},
+      {"stepped out behind the guard", [&] { player.transform().SetPosition({0, 0.9f, -2}); }, false},
+      {"the guard turned to him", [&] { cone.transform().root().SetEulerAngles({0, 180, 0}); }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.make();
+    ExpectAsFresh(cone);
+    EXPECT_EQ(cone.IsRaycastPlayer(kPlayerMask), step.seen);
+  }
+  // Another mask asked of the same cone is answered for that mask.
+  EXPECT_FALSE(cone.IsRaycastPlayer(1 << 11));
+  EXPECT_TRUE(cone.IsRaycastPlayer(kPlayerMask));
+}
+
+TEST_F(RadarViewKeptAnswersTest, AConeOfANewSceneCastsItsOwnWalls) {
+  Platform::Ref<RadarView> first(Guard());
+  Wall(2.25f);
+  Update();
+  ExpectRim(*first, Shares(0.5f));
+  Platform::SceneManager::UnloadSceneAsync(*scene);
+  runner->Step();
+  ASSERT_FALSE(first);
+  scene = &engine().CreateEmptyScene("Level Again");
+  Platform::SceneManager::SetActiveScene(*scene);
+  Box("Floor", {0, -0.5f, 0}, {200, 1, 200});
+  RadarView& second = Guard();
+  Wall(1.35f);
+  Update();
+  ExpectRim(second, Shares(0.3f));
+  ExpectAsFresh(second);
 }
 
 TEST_F(RadarViewTest, TheCalmConeIsWhiteAndTheAlarmedOneRedBrighterAndPulsing) {

@@ -2,6 +2,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 
 #include "platform/base/Log.h"
@@ -61,9 +62,15 @@ void PhysicsWorld::Impl::SyncCollider(int index) {
   bool reshaped = !slot.placed || slot.shapeDirty || !(scale == watch.scale);
   bool relayered = layer != slot.treeLayer;
   if (!moved && !reshaped) {
-    if (relayered) UpdateLeaf(index);
+    if (relayered) {
+      ColliderChanged(slot.treeLayer, position, slot.reach, layer, position, slot.reach);
+      UpdateLeaf(index);
+    }
     return;
   }
+  const Vector3 before = watch.position;
+  const float reachBefore = slot.reach;
+  const int layerBefore = slot.placed ? slot.treeLayer : -1;
   // Moved after it was first placed: it is one of the colliders that walk about.
   if (slot.placed && moved) slot.moving = true;
   slot.placed = true;
@@ -73,7 +80,13 @@ void PhysicsWorld::Impl::SyncCollider(int index) {
   if (reshaped) {
     slot.local = slot.collider->ScaledShape(scale);
     slot.shapeDirty = false;
+    const Collider::LocalShape& local = slot.local;
+    const float extent = local.kind == ColliderShape::Kind::Box       ? local.halfExtents.Magnitude()
+                         : local.kind == ColliderShape::Kind::Capsule ? local.radius + local.halfSegment
+                                                                      : local.radius;
+    slot.reach = local.center.Magnitude() + extent;
   }
+  ColliderChanged(layerBefore, before, reachBefore, layer, position, slot.reach);
   // A walker that stays in its layer's moving tree: its solid and its leaf follow when its layer is
   // asked about. Not a volume, which reads its own solid at every step, nor a reshaped collider,
   // whose Bullet side is made again from it now.
@@ -145,6 +158,8 @@ void PhysicsWorld::Impl::AddCollider(Collider& collider) {
 void PhysicsWorld::Impl::RemoveCollider(Collider& collider, bool notify) {
   int index = collider._slot;
   ColliderSlot& slot = colliders[index];
+  const Watch& watch = watches[static_cast<std::size_t>(index)];
+  if (slot.treeLayer >= 0) ColliderChanged(-1, {}, 0, slot.treeLayer, watch.position, slot.reach);
   RemoveLeaf(slot);
   DropStatic(slot);
   if (slot.body >= 0) {
@@ -173,6 +188,28 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& collider, bool notify) {
   if (Detail::BeingDestroyed(owner)) return;
   for (const SlotRef& other : contents)
     if (Valid(other)) engine.SendVolumeExited(owner, *colliders[other.slot].collider);
+}
+
+void PhysicsWorld::Impl::ColliderChanged(int layerBefore, const Vector3& before, float reachBefore, int layer,
+                                         const Vector3& at, float reach) {
+  ++colliderChanges;
+  if (!loggedSince) return;
+  ColliderChange& change = changeLog[colliderChanges % kChangeLog];
+  change.version = colliderChanges;
+  change.layers = 1u << layer;
+  for (int i = 0; i < 3; ++i) {
+    // Widened so that no rounding in placing the solid or in a query's own test can step outside.
+    const float pad = 0.01f + 1e-5f * std::abs(at[i]);
+    change.min[i] = at[i] - reach - pad;
+    change.max[i] = at[i] + reach + pad;
+  }
+  if (layerBefore < 0) return;
+  change.layers |= 1u << layerBefore;
+  for (int i = 0; i < 3; ++i) {
+    const float pad = 0.01f + 1e-5f * std::abs(before[i]);
+    change.min[i] = std::min(change.min[i], before[i] - reachBefore - pad);
+    change.max[i] = std::max(change.max[i], before[i] + reachBefore + pad);
+  }
 }
 
 void PhysicsWorld::Impl::SyncAll() {
@@ -258,6 +295,29 @@ int PhysicsWorld::jointCount() const {
 }
 
 void PhysicsWorld::SyncTransforms() { _impl->EnsureSynced(); }
+
+uint64_t PhysicsWorld::collidersVersion() {
+  Impl& impl = *_impl;
+  impl.EnsureSynced();
+  if (!impl.loggedSince) impl.loggedSince = impl.colliderChanges + 1;
+  return impl.colliderChanges;
+}
+
+bool PhysicsWorld::CollidersChangedIn(const Vector3& min, const Vector3& max, int layerMask, uint64_t version) {
+  Impl& impl = *_impl;
+  impl.EnsureSynced();
+  if (version >= impl.colliderChanges) return false;
+  // Older than the ring holds, or than the first change kept: there is no telling.
+  if (!impl.loggedSince || version + 1 < impl.loggedSince || impl.colliderChanges - version > Impl::kChangeLog)
+    return true;
+  for (uint64_t at = impl.colliderChanges; at > version; --at) {
+    const Impl::ColliderChange& change = impl.changeLog[at % Impl::kChangeLog];
+    if ((change.layers & static_cast<uint32_t>(layerMask)) && change.min[0] <= max.x && change.max[0] >= min.x &&
+        change.min[1] <= max.y && change.max[1] >= min.y && change.min[2] <= max.z && change.max[2] >= min.z)
+      return true;
+  }
+  return false;
+}
 
 void PhysicsWorld::OnFixedStep(float seconds) {
   Impl& impl = *_impl;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/math/Quaternion.h"
@@ -44,6 +45,15 @@ class PhysicsWorld final : public Subsystem {
 
   // Brings every collider and body to its object's transform now; queries and steps call it.
   void SyncTransforms();
+
+  // Counts the changes that queries can see: a collider entering or leaving the world, moving, or
+  // changing shape or layer (brought up to date first, as a query is).
+  uint64_t collidersVersion();
+  // Whether a collider of the mask's layers may have changed since `version` (a collidersVersion)
+  // where it could meet the box from `min` to `max`, before or after the change. While none has,
+  // every query inside the box (a line cast between two of its points, a box test within it)
+  // answers as it did then. Changes too many or too old to tell apart answer true.
+  bool CollidersChangedIn(const Vector3& min, const Vector3& max, int layerMask, uint64_t version);
 
   int colliderCount() const;
   int bodyCount() const;

@@ -67,6 +67,8 @@ struct PhysicsWorld::Impl {
     bool placed = false;
     bool shapeDirty = true;
     bool trigger = false;  // the collider's isTrigger, which it keeps while in the world
+    // How far from its object's position its placed solid can reach (see ColliderChange).
+    float reach = 0;
     // The object was moved while no body could meet it; Bullet hears of it before its next step.
     bool bulletStale = false;
     ColliderShape shape;
@@ -224,6 +226,24 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<JointEntry>> joints;
   uint64_t nextSerial = 1;
   uint64_t syncedVersion = 0;
+
+  // The changes queries can see, the latest ones kept with a box around the collider before and
+  // after (see CollidersChangedIn) in a ring, so that keeping them never allocates. Kept only once
+  // somebody has asked for a version: a world nobody asks pays a count. A level's few frames
+  // between two looks fit with room to spare; a crowd's do not, and is told that things changed
+  // rather than have its long list read.
+  struct ColliderChange {
+    uint64_t version;
+    uint32_t layers;
+    float min[3], max[3];
+  };
+  static constexpr int kChangeLog = 128;
+  ColliderChange changeLog[kChangeLog];
+  uint64_t colliderChanges = 0;
+  uint64_t loggedSince = 0;  // the first change kept; 0: none are
+  // `layer` (and `layerBefore` unless negative) changed; each box as its object's position and reach.
+  void ColliderChanged(int layerBefore, const Vector3& before, float reachBefore, int layer, const Vector3& at,
+                       float reach);
   bool dirty = true;
 
   // Scratch space reused by every query and step, so steady-state frames allocate nothing.
