@@ -38,6 +38,7 @@
 #include "platform/sdk/LocalSocialSdk.h"
 #include "platform/storage/WallClock.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/Font.h"
 
 namespace {
 
@@ -224,6 +225,10 @@ Result StartOnce(bool offscreen, int level, const std::string& data, bool finish
   if (level == kMesaFloor) return MesaFloor(finish);
   Result result;
   Clock::time_point start = Clock::now();
+#ifdef QC_BAKED_FONTS
+  // The atlases the build baked, as the app run from the build tree finds them.
+  Font::SetBakedFolder(QC_BAKED_FONTS);
+#endif
   Screen::SetSize(540, 960);
   EngineSettings settings;
   settings.assetsRoot = "assets";
