@@ -176,18 +176,13 @@ bool GlBackend::Initialise(std::string& error) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
                GL_STATIC_DRAW);
+  // Filled once a frame with all of the frame's quads (EndFrame); each batch points into it.
   glGenBuffers(1, &_quadVertexBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, _quadVertexBuffer);
-  _quadBufferBytes = 4096 * 4 * sizeof(QuadVertex);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quadBufferBytes), nullptr, GL_STREAM_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
-                        reinterpret_cast<const void*>(offsetof(QuadVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<const void*>(offsetof(QuadVertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex),
-                        reinterpret_cast<const void*>(offsetof(QuadVertex, color)));
+  PointQuadsAt(0);
   glBindVertexArray(0);
 
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -490,10 +485,18 @@ void GlBackend::RunMesh(const MeshDraw& draw) {
   glBindVertexArray(0);
 }
 
-void GlBackend::RunQuads(const QuadDraw& draw) {
+void GlBackend::PointQuadsAt(std::size_t firstVertex) {
+  const std::size_t base = firstVertex * sizeof(QuadVertex);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                        reinterpret_cast<const void*>(base + offsetof(QuadVertex, position)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<const void*>(base + offsetof(QuadVertex, uv)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex),
+                        reinterpret_cast<const void*>(base + offsetof(QuadVertex, color)));
+}
+
+void GlBackend::RunQuads(const QuadDraw& draw, std::size_t firstVertex) {
   if (draw.quadCount == 0) return;
   std::size_t quads = std::min(draw.quadCount, kMaxQuads);
-  std::size_t bytes = quads * 4 * sizeof(QuadVertex);
   glUseProgram(_quadProgram.id);
   const Matrix4x4& mvp = draw.overlay ? _overlayProjection : _camera.viewProjection;
   glUniformMatrix4fv(_quadProgram.mvp, 1, GL_FALSE, mvp.m);
@@ -511,14 +514,7 @@ void GlBackend::RunQuads(const QuadDraw& draw) {
   }
   glBindVertexArray(_quadVao);
   glBindBuffer(GL_ARRAY_BUFFER, _quadVertexBuffer);
-  if (bytes > _quadBufferBytes) {
-    _quadBufferBytes = bytes;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quadBufferBytes), nullptr, GL_STREAM_DRAW);
-  } else {
-    // Orphaning: the driver hands out fresh storage instead of waiting for the previous draw.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quadBufferBytes), nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), draw.vertices);
+  PointQuadsAt(firstVertex);
   Rasterise(!_hidden);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
   glBindVertexArray(0);
@@ -538,6 +534,15 @@ void GlBackend::RunOverlay(int width, int height) {
 void GlBackend::EndFrame() {
   std::size_t cover = 0, coverQuad = 0;
   const bool covered = FindCover(cover, coverQuad);
+  if (!_quadCorners.empty()) {
+    // The frame's quads in one upload, into fresh storage (orphaning): the driver neither waits for
+    // the last frame's draws nor sets aside more than the frame holds. A software driver clears
+    // every new buffer, so one per batch of a fixed, larger size cost it a clear per draw.
+    const auto bytes = static_cast<GLsizeiptr>(_quadCorners.size() * sizeof(QuadVertex));
+    glBindBuffer(GL_ARRAY_BUFFER, _quadVertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _quadCorners.data());
+  }
   for (std::size_t c = 0; c < _commands.size(); ++c) {
     _hidden = covered && c < cover;
     const Command& command = _commands[c];
@@ -550,13 +555,13 @@ void GlBackend::EndFrame() {
         break;
       case Command::Kind::Quads: {
         QuadDraw draw = _quadCommands[command.index].draw;
-        draw.vertices = &_quadCorners[_quadCommands[command.index].firstVertex];
+        std::size_t firstVertex = _quadCommands[command.index].firstVertex;
         if (covered && c == cover) {
           // The quads before the cover in its own batch share its states: they are left out.
-          draw.vertices += coverQuad * 4;
+          firstVertex += coverQuad * 4;
           draw.quadCount -= coverQuad;
         }
-        RunQuads(draw);
+        RunQuads(draw, firstVertex);
         break;
       }
       case Command::Kind::Overlay:
