@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 // Private copies, so another part of the program may use stb_truetype without clashing symbols.
 #define STB_RECT_PACK_IMPLEMENTATION
@@ -121,7 +120,15 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string& error) {
     error = path + ": the font file cannot be opened";
     return nullptr;
   }
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // In one read: the file is most of a megabyte, and the start waits for it.
+  file.seekg(0, std::ios::end);
+  const std::streamoff size = file.tellg();
+  file.seekg(0);
+  std::vector<unsigned char> data(size > 0 ? static_cast<std::size_t>(size) : 0);
+  if (!file.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) {
+    error = path + ": the font file cannot be read";
+    return nullptr;
+  }
   return FromData(std::move(data), path, error);
 }
 
@@ -315,24 +322,27 @@ bool Font::ReadBaked(FontAtlas& atlas, int bucket) {
   const BakedAtlas& baked = _baked[static_cast<std::size_t>(bucket)];
   const int width = baked.entry.width, height = baked.entry.height;
   const std::size_t texels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  std::vector<unsigned char> coverage(texels);
+  auto texture = std::make_shared<Texture>(width, height, _name + " " + std::to_string(static_cast<int>(baked.entry.pixelSize)) + "px");
+  // The coverage is read into the last quarter of the texels and spread forward in place: texel
+  // i's four bytes end at or before coverage byte i, which has been read by then.
+  uint8_t* to = texture->data();
+  const uint8_t* coverage = to + texels * 3;
   std::ifstream file(_bakedPath, std::ios::binary);
   file.seekg(static_cast<std::streamoff>(baked.entry.coverageOffset));
-  const bool read = file && file.read(reinterpret_cast<char*>(coverage.data()), static_cast<std::streamsize>(texels));
-  if (!read || HashBytes(coverage) != baked.entry.coverageHash) {
+  const bool read = file && file.read(reinterpret_cast<char*>(to + texels * 3), static_cast<std::streamsize>(texels));
+  if (!read || HashBytes(coverage, texels) != baked.entry.coverageHash) {
     Log::Warning(_bakedPath + ": atlas " + std::to_string(bucket) + (read ? " does not match its checksum" : " cannot be read") +
                  "; the font's atlases are baked at run time");
     _baked.clear();
     return false;
   }
   atlas.pixelSize = baked.entry.pixelSize;
-  auto texture = std::make_shared<Texture>(width, height, _name + " " + std::to_string(static_cast<int>(atlas.pixelSize)) + "px");
-  uint8_t* to = texture->data();
   for (std::size_t texel = 0; texel < texels; ++texel) {
+    const uint8_t alpha = coverage[texel];
     to[texel * 4 + 0] = 255;
     to[texel * 4 + 1] = 255;
     to[texel * 4 + 2] = 255;
-    to[texel * 4 + 3] = coverage[texel];
+    to[texel * 4 + 3] = alpha;
   }
   texture->MarkChanged();
   atlas.texture = std::move(texture);
