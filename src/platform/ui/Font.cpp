@@ -55,23 +55,6 @@ struct BakedHeader {
   uint32_t maxSide;
 };
 
-struct BakedEntry {
-  float pixelSize;
-  int32_t width;
-  int32_t height;
-  uint32_t reserved;
-  uint64_t coverageOffset;
-  uint64_t coverageHash;
-};
-
-struct BakedGlyph {
-  float uv[4];
-  float box[4];
-  float advance;
-  int32_t index;
-  uint32_t visible;
-};
-
 // FNV-1a, eight bytes at a time: the key of the font's bytes and the check of each coverage.
 uint64_t HashBytes(const unsigned char* bytes, std::size_t size) {
   uint64_t hash = 14695981039346656037ull;
@@ -106,6 +89,31 @@ const FontGlyph& FontAtlas::Find(uint32_t codepoint) const {
   if (slot < 0) slot = SlotOf('?');
   return glyphs[static_cast<std::size_t>(slot)];
 }
+
+// The file's atlas table entries and glyphs (named: Font::BakedAtlas holds them).
+namespace BakedFontFile {
+
+struct BakedEntry {
+  float pixelSize;
+  int32_t width;
+  int32_t height;
+  uint32_t reserved;
+  uint64_t coverageOffset;
+  uint64_t coverageHash;
+};
+
+struct BakedGlyph {
+  float uv[4];
+  float box[4];
+  float advance;
+  int32_t index;
+  uint32_t visible;
+};
+
+}  // namespace BakedFontFile
+
+using BakedFontFile::BakedEntry;
+using BakedFontFile::BakedGlyph;
 
 struct Font::BakedAtlas {
   BakedEntry entry;

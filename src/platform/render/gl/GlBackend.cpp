@@ -176,13 +176,16 @@ bool GlBackend::Initialise(std::string& error) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
                GL_STATIC_DRAW);
-  // Filled once a frame with all of the frame's quads (EndFrame); each batch points into it.
   glGenBuffers(1, &_quadVertexBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, _quadVertexBuffer);
   glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                        reinterpret_cast<const void*>(offsetof(QuadVertex, position)));
   glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<const void*>(offsetof(QuadVertex, uv)));
   glEnableVertexAttribArray(2);
-  PointQuadsAt(0);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex),
+                        reinterpret_cast<const void*>(offsetof(QuadVertex, color)));
   glBindVertexArray(0);
 
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -485,13 +488,22 @@ void GlBackend::RunMesh(const MeshDraw& draw) {
   glBindVertexArray(0);
 }
 
-void GlBackend::PointQuadsAt(std::size_t firstVertex) {
-  const std::size_t base = firstVertex * sizeof(QuadVertex);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
-                        reinterpret_cast<const void*>(base + offsetof(QuadVertex, position)));
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<const void*>(base + offsetof(QuadVertex, uv)));
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex),
-                        reinterpret_cast<const void*>(base + offsetof(QuadVertex, color)));
+// The frame's quads go to the driver in as few uploads as the index buffer allows, each into
+// fresh storage (orphaning) of the size it needs: the driver neither waits for earlier draws nor
+// sets aside more than the frame holds (a software driver clears every new buffer, so one buffer of
+// a fixed, larger size per draw cost it a clear per draw). A batch is then drawn from its place in
+// the buffer through the index buffer's offset: the vertex layout stays the one the driver's
+// compiled states were made for.
+std::size_t GlBackend::HoldQuads(std::size_t firstVertex, std::size_t quads) {
+  if (_quadsHeld && firstVertex >= _heldFirstVertex && firstVertex + quads * 4 <= _heldFirstVertex + _heldVertices)
+    return (firstVertex - _heldFirstVertex) / 4;
+  _quadsHeld = true;
+  _heldFirstVertex = firstVertex;
+  _heldVertices = std::min(_quadCorners.size() - firstVertex, kMaxQuads * 4);
+  const auto bytes = static_cast<GLsizeiptr>(_heldVertices * sizeof(QuadVertex));
+  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, &_quadCorners[firstVertex]);
+  return 0;
 }
 
 void GlBackend::RunQuads(const QuadDraw& draw, std::size_t firstVertex) {
@@ -514,9 +526,10 @@ void GlBackend::RunQuads(const QuadDraw& draw, std::size_t firstVertex) {
   }
   glBindVertexArray(_quadVao);
   glBindBuffer(GL_ARRAY_BUFFER, _quadVertexBuffer);
-  PointQuadsAt(firstVertex);
+  const std::size_t place = HoldQuads(firstVertex, quads);
   Rasterise(!_hidden);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT,
+                 reinterpret_cast<const void*>(place * 6 * sizeof(uint16_t)));
   glBindVertexArray(0);
 }
 
@@ -534,15 +547,7 @@ void GlBackend::RunOverlay(int width, int height) {
 void GlBackend::EndFrame() {
   std::size_t cover = 0, coverQuad = 0;
   const bool covered = FindCover(cover, coverQuad);
-  if (!_quadCorners.empty()) {
-    // The frame's quads in one upload, into fresh storage (orphaning): the driver neither waits for
-    // the last frame's draws nor sets aside more than the frame holds. A software driver clears
-    // every new buffer, so one per batch of a fixed, larger size cost it a clear per draw.
-    const auto bytes = static_cast<GLsizeiptr>(_quadCorners.size() * sizeof(QuadVertex));
-    glBindBuffer(GL_ARRAY_BUFFER, _quadVertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _quadCorners.data());
-  }
+  _quadsHeld = false;
   for (std::size_t c = 0; c < _commands.size(); ++c) {
     _hidden = covered && c < cover;
     const Command& command = _commands[c];

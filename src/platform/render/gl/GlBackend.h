@@ -77,7 +77,9 @@ class GlBackend final : public RenderBackend, private GpuResourceListener {
   void RunMesh(const MeshDraw& draw);
   // `firstVertex`: where the batch's corners start in the frame's quad buffer.
   void RunQuads(const QuadDraw& draw, std::size_t firstVertex);
-  void PointQuadsAt(std::size_t firstVertex);
+  // Makes the quad buffer hold `quads` quads from the frame's corner `firstVertex` on; where the
+  // first of them is in it, in quads.
+  std::size_t HoldQuads(std::size_t firstVertex, std::size_t quads);
   void RunOverlay(int width, int height);
   // The command and quad from which the rest of the frame covers everything drawn before them;
   // false when nothing does.
@@ -111,6 +113,10 @@ class GlBackend final : public RenderBackend, private GpuResourceListener {
   std::vector<MeshDraw> _meshCommands;
   std::vector<QuadCommand> _quadCommands;
   std::vector<QuadVertex> _quadCorners;
+  // Which of the frame's corners the quad buffer holds (none before the frame's first quads).
+  bool _quadsHeld = false;
+  std::size_t _heldFirstVertex = 0;
+  std::size_t _heldVertices = 0;
   std::vector<std::pair<int, int>> _overlaySizes;
   // While true, draws run with an empty scissor box: everything is prepared, nothing is filled.
   bool _hidden = false;
