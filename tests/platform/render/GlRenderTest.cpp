@@ -221,9 +221,9 @@ class Rects final : public UiDrawSource {
   }
 };
 
-// A frame's quads go to the driver in as few uploads as can be: each draw must take its own
-// corners, whether the frame holds more quads than the last or fewer, or more than one upload.
-TEST_F(GlRenderTest, EachUiDrawShowsItsOwnRectanglesFromTheFramesUploads) {
+// Each draw of the UI takes its own corners, whether a frame holds more quads than the last or
+// fewer, and however many quads a frame holds.
+TEST_F(GlRenderTest, EachUiDrawShowsItsOwnRectanglesHoweverManyTheFrameHolds) {
   Rects ui;
   render->SetUiSource(&ui);
   // Split into draws by their clips; a draw reading another's corners paints the wrong place.
@@ -242,7 +242,7 @@ TEST_F(GlRenderTest, EachUiDrawShowsItsOwnRectanglesFromTheFramesUploads) {
   Frame();
   ExpectColor(Pixel(130, 10), {255, 0, 0, 255}, 1, "fewer quads: the one draw");
   ExpectColor(Pixel(10, 10), {0, 0, 255, 255}, 1, "fewer quads: last frame's are gone");
-  // More quads in a frame than one upload can index: the second draw starts a new one.
+  // More quads in a frame than one draw's indices reach.
   ui.rects.assign(10000, {{0, 0, 20, 20}, Color::Red()});
   ui.rects.resize(20000, {{120, 100, 20, 20}, Color::Green(), nullptr, {0, 0, 1, 1}, {100, 0, 60, kHeight}});
   Frame();

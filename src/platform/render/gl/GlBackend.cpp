@@ -178,6 +178,8 @@ bool GlBackend::Initialise(std::string& error) {
                GL_STATIC_DRAW);
   glGenBuffers(1, &_quadVertexBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, _quadVertexBuffer);
+  _quadBufferBytes = 4096 * 4 * sizeof(QuadVertex);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quadBufferBytes), nullptr, GL_STREAM_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
                         reinterpret_cast<const void*>(offsetof(QuadVertex, position)));
@@ -488,27 +490,10 @@ void GlBackend::RunMesh(const MeshDraw& draw) {
   glBindVertexArray(0);
 }
 
-// The frame's quads go to the driver in as few uploads as the index buffer allows, each into
-// fresh storage (orphaning) of the size it needs: the driver neither waits for earlier draws nor
-// sets aside more than the frame holds (a software driver clears every new buffer, so one buffer of
-// a fixed, larger size per draw cost it a clear per draw). A batch is then drawn from its place in
-// the buffer through the index buffer's offset: the vertex layout stays the one the driver's
-// compiled states were made for.
-std::size_t GlBackend::HoldQuads(std::size_t firstVertex, std::size_t quads) {
-  if (_quadsHeld && firstVertex >= _heldFirstVertex && firstVertex + quads * 4 <= _heldFirstVertex + _heldVertices)
-    return (firstVertex - _heldFirstVertex) / 4;
-  _quadsHeld = true;
-  _heldFirstVertex = firstVertex;
-  _heldVertices = std::min(_quadCorners.size() - firstVertex, kMaxQuads * 4);
-  const auto bytes = static_cast<GLsizeiptr>(_heldVertices * sizeof(QuadVertex));
-  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, &_quadCorners[firstVertex]);
-  return 0;
-}
-
-void GlBackend::RunQuads(const QuadDraw& draw, std::size_t firstVertex) {
+void GlBackend::RunQuads(const QuadDraw& draw) {
   if (draw.quadCount == 0) return;
   std::size_t quads = std::min(draw.quadCount, kMaxQuads);
+  std::size_t bytes = quads * 4 * sizeof(QuadVertex);
   glUseProgram(_quadProgram.id);
   const Matrix4x4& mvp = draw.overlay ? _overlayProjection : _camera.viewProjection;
   glUniformMatrix4fv(_quadProgram.mvp, 1, GL_FALSE, mvp.m);
@@ -526,10 +511,16 @@ void GlBackend::RunQuads(const QuadDraw& draw, std::size_t firstVertex) {
   }
   glBindVertexArray(_quadVao);
   glBindBuffer(GL_ARRAY_BUFFER, _quadVertexBuffer);
-  const std::size_t place = HoldQuads(firstVertex, quads);
+  if (bytes > _quadBufferBytes) {
+    _quadBufferBytes = bytes;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quadBufferBytes), nullptr, GL_STREAM_DRAW);
+  } else {
+    // Orphaning: the driver hands out fresh storage instead of waiting for the previous draw.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quadBufferBytes), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), draw.vertices);
   Rasterise(!_hidden);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT,
-                 reinterpret_cast<const void*>(place * 6 * sizeof(uint16_t)));
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
   glBindVertexArray(0);
 }
 
@@ -547,7 +538,6 @@ void GlBackend::RunOverlay(int width, int height) {
 void GlBackend::EndFrame() {
   std::size_t cover = 0, coverQuad = 0;
   const bool covered = FindCover(cover, coverQuad);
-  _quadsHeld = false;
   for (std::size_t c = 0; c < _commands.size(); ++c) {
     _hidden = covered && c < cover;
     const Command& command = _commands[c];
@@ -560,13 +550,13 @@ void GlBackend::EndFrame() {
         break;
       case Command::Kind::Quads: {
         QuadDraw draw = _quadCommands[command.index].draw;
-        std::size_t firstVertex = _quadCommands[command.index].firstVertex;
+        draw.vertices = &_quadCorners[_quadCommands[command.index].firstVertex];
         if (covered && c == cover) {
           // The quads before the cover in its own batch share its states: they are left out.
-          firstVertex += coverQuad * 4;
+          draw.vertices += coverQuad * 4;
           draw.quadCount -= coverQuad;
         }
-        RunQuads(draw, firstVertex);
+        RunQuads(draw);
         break;
       }
       case Command::Kind::Overlay:

@@ -16,10 +16,9 @@ namespace Platform {
 // The renderer on the common subset of OpenGL ES 3.0 and WebGL 2: two small shader programs (lit
 // or unlit meshes; textured, coloured quads), meshes and textures uploaded on first use and again
 // when their version changes (in place when the size is unchanged), quads streamed through one
-// buffer, filled once a frame. A frame's calls are kept until it ends: what an opaque overlay
-// quad over the whole target hides (a closed fade) is then drawn with nothing to rasterise, so
-// its meshes and textures still upload and the driver still prepares its states, and the pixels
-// are the same.
+// buffer. A frame's calls are kept until it ends: what an opaque overlay quad over the whole
+// target hides (a closed fade) is then drawn with nothing to rasterise, so its meshes and
+// textures still upload and the driver still prepares its states, and the pixels are the same.
 class GlBackend final : public RenderBackend, private GpuResourceListener {
  public:
   // nullptr with `error` when the target's context cannot run the renderer.
@@ -75,11 +74,7 @@ class GlBackend final : public RenderBackend, private GpuResourceListener {
   explicit GlBackend(std::unique_ptr<GlTarget> target);
   void RunCamera(const CameraSetup& camera);
   void RunMesh(const MeshDraw& draw);
-  // `firstVertex`: where the batch's corners start in the frame's quad buffer.
-  void RunQuads(const QuadDraw& draw, std::size_t firstVertex);
-  // Makes the quad buffer hold `quads` quads from the frame's corner `firstVertex` on; where the
-  // first of them is in it, in quads.
-  std::size_t HoldQuads(std::size_t firstVertex, std::size_t quads);
+  void RunQuads(const QuadDraw& draw);
   void RunOverlay(int width, int height);
   // The command and quad from which the rest of the frame covers everything drawn before them;
   // false when nothing does.
@@ -100,6 +95,7 @@ class GlBackend final : public RenderBackend, private GpuResourceListener {
   unsigned _quadVao = 0;
   unsigned _quadVertexBuffer = 0;
   unsigned _quadIndexBuffer = 0;
+  std::size_t _quadBufferBytes = 0;
   int _width = 0;
   int _height = 0;
   CameraSetup _camera;
@@ -113,10 +109,6 @@ class GlBackend final : public RenderBackend, private GpuResourceListener {
   std::vector<MeshDraw> _meshCommands;
   std::vector<QuadCommand> _quadCommands;
   std::vector<QuadVertex> _quadCorners;
-  // Which of the frame's corners the quad buffer holds (none before the frame's first quads).
-  bool _quadsHeld = false;
-  std::size_t _heldFirstVertex = 0;
-  std::size_t _heldVertices = 0;
   std::vector<std::pair<int, int>> _overlaySizes;
   // While true, draws run with an empty scissor box: everything is prepared, nothing is filled.
   bool _hidden = false;
