@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "flow/GameInstaller.h"
 #include "platform/sdk/LocalSocialSdk.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/GameHud.h"
 #include "platform/app/AppOptions.h"
@@ -100,6 +102,27 @@ bool WriteReport(const std::string& path, Engine& engine, const RenderSystem& re
   return true;
 }
 
+// The font atlases the build baked, looked for as the assets are: beside the program, in the
+// installed layout's share folder, then where this build put them. None found: baked at run time.
+void UseBakedFonts() {
+  std::vector<std::string> candidates;
+  const std::string program = AssetsFolder::ProgramFolder();
+  if (!program.empty()) {
+    candidates.push_back((std::filesystem::path(program) / "fonts").lexically_normal().string());
+    candidates.push_back((std::filesystem::path(program) / ".." / "share" / "quiet-contract" / "fonts").lexically_normal().string());
+  }
+#ifdef QC_BAKED_FONTS
+  candidates.push_back(QC_BAKED_FONTS);
+#endif
+  for (const std::string& candidate : candidates) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(candidate, ignored)) {
+      Font::SetBakedFolder(candidate);
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,6 +158,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  UseBakedFonts();
   EngineSettings settings;
   settings.assetsRoot = options.assets;
   settings.seed = options.seed;

@@ -2,7 +2,8 @@
 // loaded: headless (null renderer) for a new game and with `--level 1`, and offscreen at 540 x 960
 // through Mesa's OpenGL (the window's first frame a player could touch). Every start runs in a
 // child process of its own, so nothing the first start cached (fonts, textures, files) helps the
-// next; the child times itself and reports back through a pipe. `gl_context_ms` is what making
+// next (the font atlases the build baked are read as the app run from the build tree reads them);
+// the child times itself and reports back through a pipe. `gl_context_ms` is what making
 // the offscreen context and the GL backend costs alone; `BM_OffscreenMesaAlone_540x960` is Mesa's
 // floor under any game: that context and backend, one cleared frame and its pixels read back.
 // Mesa keeps the shaders it compiled in an on-disk cache; each offscreen start here gets an empty
@@ -38,6 +39,7 @@
 #include "platform/sdk/LocalSocialSdk.h"
 #include "platform/storage/WallClock.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/Font.h"
 
 namespace {
 
@@ -224,6 +226,10 @@ Result StartOnce(bool offscreen, int level, const std::string& data, bool finish
   if (level == kMesaFloor) return MesaFloor(finish);
   Result result;
   Clock::time_point start = Clock::now();
+#ifdef QC_BAKED_FONTS
+  // The atlases the build baked, as the app run from the build tree finds them.
+  Font::SetBakedFolder(QC_BAKED_FONTS);
+#endif
   Screen::SetSize(540, 960);
   EngineSettings settings;
   settings.assetsRoot = "assets";

@@ -38,6 +38,16 @@ class Font {
   // off: the glyphs' metrics, which lay text out exactly as the baked atlas would, are then read
   // from the font without rasterising anything, and the atlas texture is a single white texel.
   static void SetGlyphImages(bool wanted);
+  // Where atlases baked ahead of time are found (empty: nowhere, the default): a font reads
+  // `folder`/<its file name>.atlases, written by WriteBakedAtlases, instead of baking an atlas at
+  // first use. A file made from other font bytes, by another version of this format, or broken
+  // is refused with its fault in the log, and the atlases are baked at run time as before.
+  static void SetBakedFolder(std::string folder);
+  // Every atlas size baked and written to `path` (the file's name is what SetBakedFolder looks
+  // for: the font file's name with ".atlases"). The same font bytes give the same file.
+  bool WriteBakedAtlases(const std::string& path, std::string& error);
+  // How many of this font's atlases came from the baked file.
+  int bakedAtlasesRead() const { return _bakedRead; }
 
   // Vertical metrics for an em of `size`: ascent above the baseline, descent below it (negative),
   // and the gap between lines.
@@ -49,7 +59,12 @@ class Font {
 
  private:
   Font() = default;
+  struct BakedAtlas;
   bool Bake(FontAtlas& atlas, float pixelSize, std::string& error);
+  // The atlas of `bucket` from the baked file; false (the file refused once, with its fault in
+  // the log) when there is none to use.
+  bool ReadBaked(FontAtlas& atlas, int bucket);
+  bool OpenBaked(std::string& path, std::string& fault);
   void MeasureOnly(FontAtlas& atlas, float pixelSize);
 
   std::string _name;
@@ -61,6 +76,11 @@ class Font {
   int _lineGap = 0;
   std::vector<std::unique_ptr<FontAtlas>> _atlases;  // by bucket, nullptr until baked
   std::vector<std::unique_ptr<FontAtlas>> _measured;  // the same without pixels
+  // The baked file, looked at on the first atlas needed: its path and each atlas's place in it.
+  bool _bakedOpened = false;
+  std::string _bakedPath;
+  std::vector<BakedAtlas> _baked;
+  int _bakedRead = 0;
 };
 
 }  // namespace Platform

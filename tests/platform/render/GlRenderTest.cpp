@@ -221,6 +221,36 @@ class Rects final : public UiDrawSource {
   }
 };
 
+// Each draw of the UI takes its own corners, whether a frame holds more quads than the last or
+// fewer, and however many quads a frame holds.
+TEST_F(GlRenderTest, EachUiDrawShowsItsOwnRectanglesHoweverManyTheFrameHolds) {
+  Rects ui;
+  render->SetUiSource(&ui);
+  // Split into draws by their clips; a draw reading another's corners paints the wrong place.
+  ui.rects = {{{0, 0, 20, 20}, Color::Red()},
+              {{40, 50, 20, 20}, Color::Green(), nullptr, {0, 0, 1, 1}, {30, 0, 40, kHeight}},
+              {{40, 90, 10, 10}, Color::Green(), nullptr, {0, 0, 1, 1}, {30, 0, 40, kHeight}},
+              {{120, 100, 20, 20}, Color::White(), nullptr, {0, 0, 1, 1}, {100, 0, 60, kHeight}}};
+  Frame();
+  ExpectColor(Pixel(10, 10), {255, 0, 0, 255}, 1, "the first draw");
+  ExpectColor(Pixel(50, 60), {0, 255, 0, 255}, 1, "the second draw's first rectangle");
+  ExpectColor(Pixel(45, 95), {0, 255, 0, 255}, 1, "the second draw's second rectangle");
+  ExpectColor(Pixel(130, 110), {255, 255, 255, 255}, 1, "the third draw");
+  for (auto [x, y] : {std::pair{50, 10}, std::pair{130, 10}, std::pair{10, 60}, std::pair{90, 60}})
+    ExpectColor(Pixel(x, y), {0, 0, 255, 255}, 1, "nothing drawn here: the camera's clear");
+  ui.rects = {{{120, 0, 20, 20}, Color::Red(), nullptr, {0, 0, 1, 1}, {100, 0, 60, kHeight}}};
+  Frame();
+  ExpectColor(Pixel(130, 10), {255, 0, 0, 255}, 1, "fewer quads: the one draw");
+  ExpectColor(Pixel(10, 10), {0, 0, 255, 255}, 1, "fewer quads: last frame's are gone");
+  // More quads in a frame than one draw's indices reach.
+  ui.rects.assign(10000, {{0, 0, 20, 20}, Color::Red()});
+  ui.rects.resize(20000, {{120, 100, 20, 20}, Color::Green(), nullptr, {0, 0, 1, 1}, {100, 0, 60, kHeight}});
+  Frame();
+  ExpectColor(Pixel(10, 10), {255, 0, 0, 255}, 1, "many quads: the first draw");
+  ExpectColor(Pixel(130, 110), {0, 255, 0, 255}, 1, "many quads: the second draw");
+  ExpectColor(Pixel(130, 10), {0, 0, 255, 255}, 1, "many quads: nothing else");
+}
+
 // What an opaque UI rectangle over the whole screen hides (a closed fade) is drawn without
 // filling pixels. Anything less than such a cover must leave the scene showing: the camera's
 // blue clear and the red box are what a wrongly taken cover would drop.
