@@ -81,14 +81,7 @@ TEST(KeptDrawsTest, AWalkThroughALevelDrawsWhatAFreshRendererDraws) {
     if (!nearest) break;
     const std::vector<Vector2> route = TestSupport::Route(
         game.engine(), Game::LevelView::instance->sceneObject().scene(), player(), nearest->Position());
-    std::size_t next = 0;
-    for (int i = 0; i < 240 && !route.empty() && !HasFatalFailure(); ++i) {
-      while (next + 1 < route.size() && Vector2::Distance(player(), route[next]) < 0.5f) ++next;
-      Vector2 toward = route[next] - player();
-      if (toward.Magnitude() > 1e-4f) toward = toward.Normalized();
-      game.runner->SetPointer(true, kThumb + toward * kStick);
-      step();
-    }
+    TestSupport::SteerFrames(*game.runner, kThumb, kStick, player, route, 240, step, [&] { return HasFatalFailure(); });
   }
   game.runner->SetPointer(false, kThumb);
   for (int i = 0; i < 120 && !HasFatalFailure(); ++i) step();

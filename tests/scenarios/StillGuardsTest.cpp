@@ -100,14 +100,7 @@ LevelTrace Play(int level, bool skipStill) {
     if (!nearest) break;
     const std::vector<Vector2> route = TestSupport::Route(
         game.engine(), Game::LevelView::instance->sceneObject().scene(), player(), nearest->Position());
-    std::size_t next = 0;
-    for (int i = 0; i < 300 && !route.empty(); ++i) {
-      while (next + 1 < route.size() && Vector2::Distance(player(), route[next]) < 0.5f) ++next;
-      Vector2 toward = route[next] - player();
-      if (toward.Magnitude() > 1e-4f) toward = toward.Normalized();
-      game.runner->SetPointer(true, kThumb + toward * kStick);
-      step();
-    }
+    TestSupport::SteerFrames(*game.runner, kThumb, kStick, player, route, 300, step);
   }
   game.runner->SetPointer(false, kThumb);
   for (int i = 0; i < 600; ++i) step();

@@ -27,10 +27,21 @@ inline std::vector<Platform::Vector2> Route(Platform::Engine& engine, const Plat
   return route;
 }
 
-// A thumb on the scripted pointer that walks the player: it lands at `thumb` and holds the knob a
-// full stick (`reach` pixels) toward the next corner of the route each frame, up the screen being
-// +Z and right +X, until `done` holds. It stays held. False when `done` has not held within
-// `seconds` of game time.
+// Where the knob goes this frame to walk the player along `route` from `at`: a full stick (`reach`
+// pixels from `thumb`) toward the next corner, up the screen being +Z and right +X. `next` keeps
+// the corner reached so far between frames.
+inline Platform::Vector2 StickAlong(Platform::Vector2 thumb, float reach, Platform::Vector2 at,
+                                    const std::vector<Platform::Vector2>& route, std::size_t& next) {
+  // Close enough to a corner that the next leg clears it.
+  while (next + 1 < route.size() && Platform::Vector2::Distance(at, route[next]) < 0.5f) ++next;
+  Platform::Vector2 toward = route[next] - at;
+  if (toward.Magnitude() > 1e-4f) toward = toward.Normalized();
+  return thumb + toward * reach;
+}
+
+// A thumb on the scripted pointer that walks the player: it lands at `thumb` and holds the knob
+// along the route (StickAlong) each frame until `done` holds. It stays held. False when `done` has
+// not held within `seconds` of game time.
 inline bool Steer(Platform::HeadlessRunner& runner, Platform::Vector2 thumb, float reach,
                   const std::function<Platform::Vector2()>& position, const std::vector<Platform::Vector2>& route,
                   const std::function<bool()>& done, float seconds) {
@@ -40,15 +51,23 @@ inline bool Steer(Platform::HeadlessRunner& runner, Platform::Vector2 thumb, flo
   std::size_t next = 0;
   while (!done()) {
     if (Platform::Time::time() > until || route.empty()) return false;
-    const Platform::Vector2 at = position();
-    // Close enough to a corner that the next leg clears it.
-    while (next + 1 < route.size() && Platform::Vector2::Distance(at, route[next]) < 0.5f) ++next;
-    Platform::Vector2 toward = route[next] - at;
-    if (toward.Magnitude() > 1e-4f) toward = toward.Normalized();
-    runner.SetPointer(true, thumb + toward * reach);
+    runner.SetPointer(true, StickAlong(thumb, reach, position(), route, next));
     runner.Step();
   }
   return true;
+}
+
+// The knob, already down at `thumb`, held along the route for `frames` frames, each advanced by
+// `step` (which may record what the frame shows); `stop` ends the walk early.
+inline void SteerFrames(Platform::HeadlessRunner& runner, Platform::Vector2 thumb, float reach,
+                        const std::function<Platform::Vector2()>& position,
+                        const std::vector<Platform::Vector2>& route, int frames, const std::function<void()>& step,
+                        const std::function<bool()>& stop = {}) {
+  std::size_t next = 0;
+  for (int i = 0; i < frames && !route.empty() && !(stop && stop()); ++i) {
+    runner.SetPointer(true, StickAlong(thumb, reach, position(), route, next));
+    step();
+  }
 }
 
 // A thumb on the scripted pointer that walks the player a full stick (`reach` pixels from `thumb`)
