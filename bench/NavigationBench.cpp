@@ -251,11 +251,13 @@ void BM_Agents_RawDetour(benchmark::State& state) {
   const auto starts = MakePoints(*mesh, count, 3);
   const auto destinations = MakePoints(*mesh, kDestinations, 5);
   dtCrowd* crowd = dtAllocCrowd();
-  crowd->init(256, settings.agentRadius, &mesh->detour());
+  // The crowd as ours makes it, so that the pair times the same work: neighbour-grid cells two
+  // thirds of the query range (twice the range wide) and Detour's two-ring sampling pattern.
+  crowd->init(256, settings.agentRadius * 12 * 2.0f / 3.0f, &mesh->detour());
   dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
   avoidance.velBias = 0.4f;
   avoidance.adaptiveDivs = 7;
-  avoidance.adaptiveRings = 3;
+  avoidance.adaptiveRings = 2;
   avoidance.adaptiveDepth = 3;
   crowd->setObstacleAvoidanceParams(0, &avoidance);
   dtCrowdAgentParams params{};

@@ -14,6 +14,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerView.h"
 #include "support/GameRun.h"
+#include "support/LevelGuards.h"
 #include "support/LevelRoute.h"
 #include "support/TempAssets.h"
 #include "ui/GameHud.h"
@@ -72,12 +73,7 @@ TEST(KeptDrawsTest, AWalkThroughALevelDrawsWhatAFreshRendererDraws) {
   game.runner->SetPointer(true, kThumb);
   step();
   for (int leg = 0; leg < 3 && !HasFatalFailure(); ++leg) {
-    Platform::Ref<Game::Enemy::EnemyView> nearest;
-    for (const auto& enemy : Game::LevelView::instance->Enemies)
-      if (enemy && enemy->alive() &&
-          (!nearest ||
-           Vector2::Distance(player(), enemy->Position()) < Vector2::Distance(player(), nearest->Position())))
-        nearest = enemy;
+    const Platform::Ref<Game::Enemy::EnemyView> nearest = TestSupport::NearestLivingGuard(player());
     if (!nearest) break;
     const std::vector<Vector2> route = TestSupport::Route(
         game.engine(), Game::LevelView::instance->sceneObject().scene(), player(), nearest->Position());
