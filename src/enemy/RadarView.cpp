@@ -148,8 +148,9 @@ void RadarView::OnLateFrame() {
 
   float obstructed = 0;
   for (int k = 1; k < kVertexCount; ++k) obstructed += _linecastDistances[k];
-  // A ray cut short last time is cast again anyway, so the box test is only asked when none was.
-  if (obstructed <= 0 && !QuickTest(_layerMask)) return;
+  // Asked even when a ray was cut short last time and all are cast anyway: the world keeps what the
+  // box test found near the cone, and the rays, which lie inside its box, test just that.
+  if (!QuickTest(_layerMask) && obstructed <= 0) return;
 
   const Platform::Vector3& start = placed.position;
   bool changed = false;

@@ -32,6 +32,7 @@ PhysicsWorld::Impl::Impl(Engine& owner)
   info.m_erp2 = 1;
   stack.reserve(128);
   candidates.reserve(64);
+  gathered.near.reserve(64);
   found.reserve(64);
   events.reserve(64);
   writeOrder.reserve(64);

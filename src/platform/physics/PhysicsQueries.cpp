@@ -89,6 +89,7 @@ void PhysicsWorld::Impl::BuildGrid(int layer) {
   StillGrid& grid = grids[layer];
   grid.stale = false;
   grid.built = false;
+  ++grid.builds;
   grid.entries.clear();
   grid.boxes.clear();
   grid.items.clear();
@@ -212,6 +213,24 @@ bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, RaycastHit
     }
     return true;
   };
+  // The same without a branch on the box: a cast tests its few gathered boxes one after another,
+  // and which of them it meets is what a processor cannot guess. The running entry only grows and
+  // the exit only shrinks, so testing them once at the end answers as stopping early does.
+  auto meetsFlat = [&](const float* min, const float* max) {
+    float enter = 0, exit = best;
+    bool inside = true;
+    for (int i = 0; i < 3; ++i) {
+      const float origin = start[i];
+      if (delta[i] == 0) {
+        inside &= !(origin < min[i]) & !(origin > max[i]);
+        continue;
+      }
+      const float t1 = (min[i] - origin) * inverse[i], t2 = (max[i] - origin) * inverse[i];
+      enter = std::max(enter, std::min(t1, t2));
+      exit = std::min(exit, std::max(t2, t1));
+    }
+    return inside & (enter <= exit);
+  };
   // The same on the ground plane alone (x and z), for a cell's items.
   auto meetsPlan = [&](const float* min, const float* max) {
     float enter = 0, exit = best;
@@ -243,12 +262,24 @@ bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, RaycastHit
       bestNormal = normal;
     }
   };
+  // Inside the region of the last box test, its gathered layers need no grid walk (see Gathered).
+  const Impl::Gathered& gathered = impl.gathered;
+  bool inGathered = gathered.layers != 0;
+  for (int i = 0; i < 3 && inGathered; ++i)
+    inGathered = std::min(start[i], end[i]) >= gathered.min[i] && std::max(start[i], end[i]) <= gathered.max[i];
   // The nearest hit so far clips the segment for every tree after it.
   for (uint32_t layers = impl.trees.used & static_cast<uint32_t>(layerMask); layers; layers &= layers - 1) {
     const int layer = __builtin_ctz(layers);
     Impl::StillGrid& grid = impl.grids[layer];
     if (grid.stale) impl.BuildGrid(layer);
-    if (grid.built) {
+    if (grid.built && inGathered && (gathered.layers >> layer & 1) && gathered.builds[layer] == grid.builds) {
+      for (int at = gathered.begin[layer]; at < gathered.end[layer]; ++at) {
+        const Impl::Gathered::Near& near = gathered.near[static_cast<std::size_t>(at)];
+        if (!meetsFlat(near.min, near.max)) continue;
+        const Impl::StillGrid::Entry& entry = grid.entries[static_cast<std::size_t>(near.entry)];
+        test(entry.collider, entry.shape, entry.serial);
+      }
+    } else if (grid.built) {
       const uint32_t cast = impl.NextCast();
       auto once = [&](int at) {
         Impl::StillGrid::Box& box = grid.boxes[static_cast<std::size_t>(at)];
@@ -350,43 +381,70 @@ bool PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
   Vector3 min, max;
   box.Bounds(min, max);
   const btDbvtVolume bounds = btDbvtVolume::FromMM(ToBullet(min), ToBullet(max));
-  // Gridded layers answer their still colliders from the cells under the box; the rest, and
-  // every moving tree, from the trees.
+  // Gridded layers answer their still colliders from the cells under the box, and gather what lies
+  // near it for the casts that follow (see Gathered); the rest, and every moving tree, the trees.
+  bool any = false;
   int treeMask = layerMask;
+  Impl::Gathered& gathered = impl.gathered;
+  bool gathering = false;
+  float lo[3], hi[3];
   for (uint32_t layers = impl.trees.used & static_cast<uint32_t>(layerMask); layers; layers &= layers - 1) {
     const int layer = __builtin_ctz(layers);
     Impl::StillGrid& grid = impl.grids[layer];
     if (grid.stale) impl.BuildGrid(layer);
     if (!grid.built) continue;
-    const uint32_t query = impl.NextCast();
-    auto overlaps = [&](Impl::StillGrid::Box& near, int at) {
-      if (near.min[0] > max.x || near.max[0] < min.x || near.min[1] > max.y || near.max[1] < min.y ||
-          near.min[2] > max.z || near.max[2] < min.z || near.mark == query)
-        return false;
-      near.mark = query;
-      return box.Overlaps(grid.entries[static_cast<std::size_t>(at)].shape);
-    };
-    for (int at : grid.large)
-      if (overlaps(grid.boxes[static_cast<std::size_t>(at)], at)) return true;
-    auto cellOf = [](float at, int cells) { return std::clamp(static_cast<int>(std::floor(at)), 0, cells - 1); };
-    const int x0 = cellOf((min.x - grid.minX) * grid.inverseCell, grid.columns);
-    const int x1 = cellOf((max.x - grid.minX) * grid.inverseCell, grid.columns);
-    const int z0 = cellOf((min.z - grid.minZ) * grid.inverseCell, grid.rows);
-    const int z1 = cellOf((max.z - grid.minZ) * grid.inverseCell, grid.rows);
-    for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) {
-        const std::size_t cell = static_cast<std::size_t>(z * grid.columns + x);
-        for (int at = grid.cellStart[cell]; at < grid.cellStart[cell + 1]; ++at) {
-          const Impl::StillGrid::Item& item = grid.items[static_cast<std::size_t>(at)];
-          if (item.minX <= max.x && item.maxX >= min.x && item.minZ <= max.z && item.maxZ >= min.z &&
-              overlaps(grid.boxes[static_cast<std::size_t>(item.entry)], item.entry))
-            return true;
-        }
+    if (!gathering) {
+      // A box test of gridded layers replaces what was kept; one of none (the player) leaves it.
+      gathering = true;
+      gathered.layers = 0;
+      gathered.near.clear();
+      for (int i = 0; i < 3; ++i) {
+        const float margin = Impl::Gathered::kMargin + 1e-5f * std::max(std::abs(min[i]), std::abs(max[i]));
+        lo[i] = gathered.min[i] = min[i] - margin;
+        hi[i] = gathered.max[i] = max[i] + margin;
       }
+    }
+    gathered.layers |= 1u << layer;
+    gathered.builds[layer] = grid.builds;
+    gathered.begin[layer] = static_cast<int>(gathered.near.size());
+    const uint32_t query = impl.NextCast();
+    auto take = [&](int at) {
+      Impl::StillGrid::Box& near = grid.boxes[static_cast<std::size_t>(at)];
+      if (near.mark == query || near.min[1] > hi[1] || near.max[1] < lo[1]) return;
+      near.mark = query;
+      gathered.near.push_back({{near.min[0], near.min[1], near.min[2]}, {near.max[0], near.max[1], near.max[2]}, at});
+      if (!any && near.min[0] <= max.x && near.max[0] >= min.x && near.min[1] <= max.y && near.max[1] >= min.y &&
+          near.min[2] <= max.z && near.max[2] >= min.z)
+        any = box.Overlaps(grid.entries[static_cast<std::size_t>(at)].shape);
+    };
+    for (int at : grid.large) {
+      const Impl::StillGrid::Box& near = grid.boxes[static_cast<std::size_t>(at)];
+      if (near.min[0] <= hi[0] && near.max[0] >= lo[0] && near.min[2] <= hi[2] && near.max[2] >= lo[2]) take(at);
+    }
+    auto cellOf = [](float at, int cells) { return std::clamp(static_cast<int>(std::floor(at)), 0, cells - 1); };
+    const int x0 = cellOf((lo[0] - grid.minX) * grid.inverseCell, grid.columns);
+    const int x1 = cellOf((hi[0] - grid.minX) * grid.inverseCell, grid.columns);
+    const int z0 = cellOf((lo[2] - grid.minZ) * grid.inverseCell, grid.rows);
+    const int z1 = cellOf((hi[2] - grid.minZ) * grid.inverseCell, grid.rows);
+    // A row's cells are one run of items. Their ground plans are tested without a branch and what
+    // passes is listed, then deduplicated (a collider sits in every cell it touches) and kept.
+    std::vector<int>& passed = impl.candidates;
+    for (int z = z0; z <= z1; ++z) {
+      const int from = grid.cellStart[static_cast<std::size_t>(z * grid.columns + x0)];
+      const int to = grid.cellStart[static_cast<std::size_t>(z * grid.columns + x1 + 1)];
+      if (passed.size() < static_cast<std::size_t>(to - from)) passed.resize(static_cast<std::size_t>(to - from));
+      int count = 0;
+      for (int at = from; at < to; ++at) {
+        const Impl::StillGrid::Item& item = grid.items[static_cast<std::size_t>(at)];
+        passed[static_cast<std::size_t>(count)] = item.entry;
+        count += (item.minX <= hi[0]) & (item.maxX >= lo[0]) & (item.minZ <= hi[2]) & (item.maxZ >= lo[2]);
+      }
+      for (int i = 0; i < count; ++i) take(passed[static_cast<std::size_t>(i)]);
+    }
+    gathered.end[layer] = static_cast<int>(gathered.near.size());
     treeMask &= ~(1 << layer);
     const btDbvt& moving = impl.trees.trees[layer][1];
-    if (!moving.m_root) continue;
-    bool any = false;
+    if (any || !moving.m_root) continue;
     impl.stack.clear();
     impl.stack.push_back(moving.m_root);
     while (!impl.stack.empty() && !any) {
@@ -400,9 +458,8 @@ bool PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
         impl.stack.push_back(node->childs[1]);
       }
     }
-    if (any) return true;
   }
-  bool any = false;
+  if (any) return true;
   impl.QueryBox(min, max, treeMask, [&](int index) {
     if (box.Overlaps(impl.colliders[index].shape)) any = true;
     return !any;

@@ -159,6 +159,7 @@ struct PhysicsWorld::Impl {
     static constexpr int kMinLeaves = 8;
     bool stale = true;
     bool built = false;  // the layer has enough still colliders to be gridded
+    uint64_t builds = 0;  // counts the builds, so that what was gathered from the grid knows its build
     float minX = 0, minZ = 0, cell = 1, inverseCell = 1;
     int columns = 0, rows = 0;
     // Each collider's box, and apart from it its solid, copied into small arrays: a cast reads
@@ -199,6 +200,27 @@ struct PhysicsWorld::Impl {
   Trees trees;
   StillGrid grids[Trees::kLayers];
   uint32_t castSerial = 0;  // numbers the grids' queries (see StillGrid::Box::mark)
+
+  // A box test and the line casts after it look at the same place (a guard's cone: its box, then
+  // its rays). The last box test that asked a gridded layer keeps every still collider of its
+  // gridded layers whose box meets its bounds grown by kGatherMargin; a cast whose segment lies in
+  // that region tests just these rather than walking the grid. Any collider the segment can meet
+  // meets the region, so the answer is the walk's; a grid rebuilt since (a still collider added,
+  // moved or gone) is walked again.
+  struct Gathered {
+    static constexpr float kMargin = 0.05f;
+    uint32_t layers = 0;  // the gridded layers gathered; none: nothing is kept
+    float min[3] = {}, max[3] = {};
+    uint64_t builds[Trees::kLayers] = {};
+    int begin[Trees::kLayers] = {}, end[Trees::kLayers] = {};
+    // A collider's padded box as its grid holds it, and its entry there.
+    struct Near {
+      float min[3], max[3];
+      int entry;
+    };
+    std::vector<Near> near;
+  };
+  Gathered gathered;
 
   std::vector<ColliderSlot> colliders;
   // What a sync compares for each collider slot, in one small run of memory: the slots are large,

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -388,6 +391,101 @@ TEST_P(StillGridTest, FindsWhatTheirTreeFinds) {
   runner.Step();
   for (int i = 0; i < 20; ++i) wall({random(-reach, reach), 1, random(-reach, reach)}, {random(0.3f, 4), 2, random(0.3f, 4)}, 0);
   castAll("changed");
+}
+
+// A box test of a gridded layer keeps what lies near the box, and the casts after it that stay
+// inside test just that. Each case changes the world (or not) between the box test and the cast;
+// the cast must give, bit for bit, what it gives after a box test far away has sent it back to
+// walking the grid.
+class GatheredCastTest;
+
+struct GatheredCase {
+  const char* name;
+  int boxMask;
+  int castMask;
+  Vector3 to;  // the cast runs from the cone's apex at (0, 0.9, 0)
+  const char* hits;
+  std::function<void(GatheredCastTest&, std::vector<Collider*>&)> change;
+};
+
+void PrintTo(const GatheredCase& c, std::ostream* out) { *out << c.name; }
+
+class GatheredCastTest : public PhysicsTesting::PhysicsFixture, public ::testing::WithParamInterface<GatheredCase> {
+ public:
+  static constexpr int kWalls = 1 << 10, kOthers = 1 << 11;
+  using PhysicsFixture::Box;
+};
+
+constexpr int kGatheredWalls = GatheredCastTest::kWalls, kGatheredOthers = GatheredCastTest::kOthers;
+
+// Names the colliders the cases reach for: 0 the first far wall, 1 "Inside", 2 "Walker", 3 the first far post.
+const GatheredCase kGatheredCases[] = {
+    {"InsideTheRegion", kGatheredWalls, kGatheredWalls, {1, 0.9f, 4.5f}, "Inside", nullptr},
+    {"ToTheBoxsCorner", kGatheredWalls, kGatheredWalls, {2.5f, 0.9f, 4.5f}, "Corner", nullptr},
+    {"LeavingTheRegion", kGatheredWalls, kGatheredWalls, {0, 0.9f, 10}, "Beyond", nullptr},
+    {"BehindTheApex", kGatheredWalls, kGatheredWalls, {-8, 0.9f, -8}, "Behind", nullptr},
+    {"AnotherLayerNotGathered", kGatheredWalls, kGatheredWalls | kGatheredOthers, {-1, 0.9f, 2}, "Other", nullptr},
+    {"BothLayersGathered", kGatheredWalls | kGatheredOthers, kGatheredOthers, {-1, 0.9f, 2}, "Other", nullptr},
+    {"AWallAddedOnTheRay", kGatheredWalls, kGatheredWalls, {1, 0.9f, 4.5f}, "Added",
+     [](GatheredCastTest& f, std::vector<Collider*>&) {
+       f.Box("Added", {0.5f, 1, 2}, {0.3f, 2, 0.3f}, 0, 10);
+     }},
+    {"TheWallOnTheRayMovedAway", kGatheredWalls, kGatheredWalls, {1, 0.9f, 4.5f}, "nothing",
+     [](GatheredCastTest&, std::vector<Collider*>& c) { c[1]->transform().SetPosition({9, 1, 9}); }},
+    {"AFarWallMovedOntoTheRay", kGatheredWalls, kGatheredWalls, {1, 0.9f, 4.5f}, "Far",
+     [](GatheredCastTest&, std::vector<Collider*>& c) { c[0]->transform().SetPosition({0.4f, 1, 1.8f}); }},
+    {"TheWallOnTheRaySwitchedOff", kGatheredWalls, kGatheredWalls, {1, 0.9f, 4.5f}, "nothing",
+     [](GatheredCastTest&, std::vector<Collider*>& c) { c[1]->SetEnabled(false); }},
+    // Every wall after it in the grid moves down one place: a list kept from before would name the wrong ones.
+    {"AFarWallSwitchedOffAndTheGridRebuilt", kGatheredWalls, kGatheredWalls, {1, 0.9f, 4.5f}, "Inside",
+     [](GatheredCastTest&, std::vector<Collider*>& c) { c[0]->SetEnabled(false); }},
+    {"AWalkerStepsOntoTheRay", kGatheredWalls, kGatheredWalls, {-2, 0.9f, 4.5f}, "Walker",
+     [](GatheredCastTest&, std::vector<Collider*>& c) { c[2]->transform().SetPosition({-1, 0.9f, 2.25f}); }},
+    {"AFarPostGrownOntoTheRay", kGatheredWalls, kGatheredWalls, {-2.5f, 0.9f, 4.5f}, "Post",
+     [](GatheredCastTest&, std::vector<Collider*>& c) { static_cast<SphereCollider*>(c[3])->SetRadius(9.5f); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, GatheredCastTest, ::testing::ValuesIn(kGatheredCases),
+                         [](const ::testing::TestParamInfo<GatheredCase>& param) { return std::string(param.param.name); });
+
+TEST_P(GatheredCastTest, AnswersAsAFreshWalkDoes) {
+  const GatheredCase& c = GetParam();
+  std::vector<Collider*> named;
+  // Far walls first, so that they come before the near ones in the grid.
+  for (int i = 0; i < 10; ++i) {
+    BoxCollider& far = Box("Far", {20 + 3.0f * static_cast<float>(i), 1, 20}, {1, 2, 1}, 0, 10);
+    if (i == 0) named.push_back(&far);
+    Box("Far other", {-20 - 3.0f * static_cast<float>(i), 1, 20}, {1, 2, 1}, 0, 11);
+  }
+  named.push_back(&Box("Inside", {0.7f, 1, 3}, {0.5f, 2, 0.5f}, 30, 10));
+  CapsuleCollider& walker = Capsule("Walker", {-8, 0.9f, 8}, 0.4f, 1.8f, 0, 10);
+  walker.transform().SetPosition({-9, 0.9f, 8});  // moved once: it walks
+  named.push_back(&walker);
+  named.push_back(&Sphere("Post", {-9, 1, 10}, 0.4f, 10));
+  Box("Corner", {2.3f, 1, 4.3f}, {0.3f, 2, 0.3f}, 0, 10);
+  Box("Beyond", {0, 1, 7}, {6, 2, 0.5f}, 0, 10);
+  Box("Behind", {-6, 1, -6}, {1, 2, 1}, 0, 10);
+  Box("Other", {-1, 1, 2}, {0.5f, 2, 0.5f}, 0, 11);
+  Floor().sceneObject().SetLayer(10);
+  runner.Step();
+
+  const Vector3 from(0, 0.9f, 0);
+  // An earlier box test of both layers elsewhere: one of fewer layers after it must not leave the
+  // other layer's list looking kept.
+  world.OverlapBox({-20, 0.9f, 20}, {2.5f, 0.05f, 2.25f}, Quaternion::Identity(), kWalls | kOthers);
+  // The guard cone's box: 5 m wide, 4.5 m deep in front of the apex.
+  world.OverlapBox({0, 0.9f, 2.25f}, {2.5f, 0.05f, 2.25f}, Quaternion::Identity(), c.boxMask);
+  if (c.change) c.change(*this, named);
+  RaycastHit kept, fresh;
+  const bool keptHit = world.LineCast(from, c.to, kept, c.castMask);
+  world.OverlapBox({40, 0.9f, 40}, {1, 1, 1}, Quaternion::Identity(), kWalls | kOthers);
+  const bool freshHit = world.LineCast(from, c.to, fresh, c.castMask);
+  EXPECT_EQ(NameOf(kept), c.hits);
+  ASSERT_EQ(keptHit, freshHit);
+  EXPECT_EQ(kept.collider, fresh.collider);
+  EXPECT_EQ(std::memcmp(&kept.point, &fresh.point, sizeof kept.point), 0);
+  EXPECT_EQ(std::memcmp(&kept.normal, &fresh.normal, sizeof kept.normal), 0);
+  EXPECT_EQ(std::memcmp(&kept.distance, &fresh.distance, sizeof kept.distance), 0);
 }
 
 }  // namespace
