@@ -262,24 +262,31 @@ bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, RaycastHit
       bestNormal = normal;
     }
   };
-  // Inside the region of the last box test, its gathered layers need no grid walk (see Gathered).
-  const Impl::Gathered& gathered = impl.gathered;
-  bool inGathered = gathered.layers != 0;
-  for (int i = 0; i < 3 && inGathered; ++i)
-    inGathered = std::min(start[i], end[i]) >= gathered.min[i] && std::max(start[i], end[i]) <= gathered.max[i];
+  // Inside the region of the last box test, its layers need no walk while they stay as they were.
+  float lowest[3], highest[3];
+  for (int i = 0; i < 3; ++i) lowest[i] = std::min(start[i], end[i]), highest[i] = std::max(start[i], end[i]);
+  const bool inGathered = impl.InGathered(lowest, highest);
   // The nearest hit so far clips the segment for every tree after it.
   for (uint32_t layers = impl.trees.used & static_cast<uint32_t>(layerMask); layers; layers &= layers - 1) {
     const int layer = __builtin_ctz(layers);
     Impl::StillGrid& grid = impl.grids[layer];
     if (grid.stale) impl.BuildGrid(layer);
-    if (grid.built && inGathered && (gathered.layers >> layer & 1) && gathered.builds[layer] == grid.builds) {
+    if (inGathered && impl.Kept(layer)) {
+      const Impl::Gathered& gathered = impl.gathered;
       for (int at = gathered.begin[layer]; at < gathered.end[layer]; ++at) {
         const Impl::Gathered::Near& near = gathered.near[static_cast<std::size_t>(at)];
         if (!meetsFlat(near.min, near.max)) continue;
-        const Impl::StillGrid::Entry& entry = grid.entries[static_cast<std::size_t>(near.entry)];
-        test(entry.collider, entry.shape, entry.serial);
+        if (near.inGrid) {
+          const Impl::StillGrid::Entry& entry = grid.entries[static_cast<std::size_t>(near.index)];
+          test(entry.collider, entry.shape, entry.serial);
+        } else {
+          const Impl::ColliderSlot& slot = impl.colliders[near.index];
+          test(slot.collider, slot.shape, slot.serial);
+        }
       }
-    } else if (grid.built) {
+      continue;
+    }
+    if (grid.built) {
       const uint32_t cast = impl.NextCast();
       auto once = [&](int at) {
         Impl::StillGrid::Box& box = grid.boxes[static_cast<std::size_t>(at)];
@@ -380,90 +387,110 @@ bool PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
   const ColliderShape box = ColliderShape::Box(center, orientation, halfExtents);
   Vector3 min, max;
   box.Bounds(min, max);
-  const btDbvtVolume bounds = btDbvtVolume::FromMM(ToBullet(min), ToBullet(max));
-  // Gridded layers answer their still colliders from the cells under the box, and gather what lies
-  // near it for the casts that follow (see Gathered); the rest, and every moving tree, the trees.
-  bool any = false;
-  int treeMask = layerMask;
+  const uint32_t asked = impl.trees.used & static_cast<uint32_t>(layerMask);
+  for (uint32_t layers = asked; layers; layers &= layers - 1)
+    if (impl.grids[__builtin_ctz(layers)].stale) impl.BuildGrid(__builtin_ctz(layers));
   Impl::Gathered& gathered = impl.gathered;
-  bool gathering = false;
+  bool any = false;
+  auto meetsBox = [&](const float* lo, const float* hi) {
+    return lo[0] <= max.x && hi[0] >= min.x && lo[1] <= max.y && hi[1] >= min.y && lo[2] <= max.z && hi[2] >= min.z;
+  };
+  auto overlapsNear = [&](const Impl::Gathered::Near& near, const Impl::StillGrid& grid) {
+    const ColliderShape& shape = near.inGrid ? grid.entries[static_cast<std::size_t>(near.index)].shape
+                                             : impl.colliders[near.index].shape;
+    return box.Overlaps(shape);
+  };
+
+  // Inside what the last box test gathered, of layers that stayed as they were: answered from it.
+  const float boundsMin[3] = {min.x, min.y, min.z}, boundsMax[3] = {max.x, max.y, max.z};
+  bool kept = impl.InGathered(boundsMin, boundsMax);
+  for (uint32_t layers = asked; layers && kept; layers &= layers - 1) kept = impl.Kept(__builtin_ctz(layers));
+  if (kept) {
+    for (uint32_t layers = asked; layers && !any; layers &= layers - 1) {
+      const int layer = __builtin_ctz(layers);
+      for (int at = gathered.begin[layer]; at < gathered.end[layer] && !any; ++at) {
+        const Impl::Gathered::Near& near = gathered.near[static_cast<std::size_t>(at)];
+        any = meetsBox(near.min, near.max) && overlapsNear(near, impl.grids[layer]);
+      }
+    }
+    return any;
+  }
+
+  // Otherwise every collider of the mask near the box is gathered, and the box tested on the way.
+  gathered.layers = asked;
+  gathered.fromGrid = 0;
+  gathered.version = impl.colliderChanges;
+  gathered.near.clear();
   float lo[3], hi[3];
-  for (uint32_t layers = impl.trees.used & static_cast<uint32_t>(layerMask); layers; layers &= layers - 1) {
+  for (int i = 0; i < 3; ++i) {
+    const float margin = Impl::Gathered::kMargin + 1e-5f * std::max(std::abs(min[i]), std::abs(max[i]));
+    lo[i] = gathered.min[i] = min[i] - margin;
+    hi[i] = gathered.max[i] = max[i] + margin;
+  }
+  const btDbvtVolume region = btDbvtVolume::FromMM(btVector3(lo[0], lo[1], lo[2]), btVector3(hi[0], hi[1], hi[2]));
+  for (uint32_t layers = asked; layers; layers &= layers - 1) {
     const int layer = __builtin_ctz(layers);
     Impl::StillGrid& grid = impl.grids[layer];
-    if (grid.stale) impl.BuildGrid(layer);
-    if (!grid.built) continue;
-    if (!gathering) {
-      // A box test of gridded layers replaces what was kept; one of none (the player) leaves it.
-      gathering = true;
-      gathered.layers = 0;
-      gathered.near.clear();
-      for (int i = 0; i < 3; ++i) {
-        const float margin = Impl::Gathered::kMargin + 1e-5f * std::max(std::abs(min[i]), std::abs(max[i]));
-        lo[i] = gathered.min[i] = min[i] - margin;
-        hi[i] = gathered.max[i] = max[i] + margin;
-      }
-    }
-    gathered.layers |= 1u << layer;
     gathered.builds[layer] = grid.builds;
     gathered.begin[layer] = static_cast<int>(gathered.near.size());
-    const uint32_t query = impl.NextCast();
-    auto take = [&](int at) {
-      Impl::StillGrid::Box& near = grid.boxes[static_cast<std::size_t>(at)];
-      if (near.mark == query || near.min[1] > hi[1] || near.max[1] < lo[1]) return;
-      near.mark = query;
-      gathered.near.push_back({{near.min[0], near.min[1], near.min[2]}, {near.max[0], near.max[1], near.max[2]}, at});
-      if (!any && near.min[0] <= max.x && near.max[0] >= min.x && near.min[1] <= max.y && near.max[1] >= min.y &&
-          near.min[2] <= max.z && near.max[2] >= min.z)
-        any = box.Overlaps(grid.entries[static_cast<std::size_t>(at)].shape);
+    auto keep = [&](const float* nearMin, const float* nearMax, int index, bool inGrid) {
+      gathered.near.push_back({{nearMin[0], nearMin[1], nearMin[2]}, {nearMax[0], nearMax[1], nearMax[2]}, index, inGrid});
+      if (!any && meetsBox(nearMin, nearMax)) any = overlapsNear(gathered.near.back(), grid);
     };
-    for (int at : grid.large) {
-      const Impl::StillGrid::Box& near = grid.boxes[static_cast<std::size_t>(at)];
-      if (near.min[0] <= hi[0] && near.max[0] >= lo[0] && near.min[2] <= hi[2] && near.max[2] >= lo[2]) take(at);
-    }
-    auto cellOf = [](float at, int cells) { return std::clamp(static_cast<int>(std::floor(at)), 0, cells - 1); };
-    const int x0 = cellOf((lo[0] - grid.minX) * grid.inverseCell, grid.columns);
-    const int x1 = cellOf((hi[0] - grid.minX) * grid.inverseCell, grid.columns);
-    const int z0 = cellOf((lo[2] - grid.minZ) * grid.inverseCell, grid.rows);
-    const int z1 = cellOf((hi[2] - grid.minZ) * grid.inverseCell, grid.rows);
-    // A row's cells are one run of items. Their ground plans are tested without a branch and what
-    // passes is listed, then deduplicated (a collider sits in every cell it touches) and kept.
-    std::vector<int>& passed = impl.candidates;
-    for (int z = z0; z <= z1; ++z) {
-      const int from = grid.cellStart[static_cast<std::size_t>(z * grid.columns + x0)];
-      const int to = grid.cellStart[static_cast<std::size_t>(z * grid.columns + x1 + 1)];
-      if (passed.size() < static_cast<std::size_t>(to - from)) passed.resize(static_cast<std::size_t>(to - from));
-      int count = 0;
-      for (int at = from; at < to; ++at) {
-        const Impl::StillGrid::Item& item = grid.items[static_cast<std::size_t>(at)];
-        passed[static_cast<std::size_t>(count)] = item.entry;
-        count += (item.minX <= hi[0]) & (item.maxX >= lo[0]) & (item.minZ <= hi[2]) & (item.maxZ >= lo[2]);
+    if (grid.built) {
+      gathered.fromGrid |= 1u << layer;
+      const uint32_t query = impl.NextCast();
+      auto take = [&](int at) {
+        Impl::StillGrid::Box& near = grid.boxes[static_cast<std::size_t>(at)];
+        if (near.mark == query || near.min[1] > hi[1] || near.max[1] < lo[1]) return;
+        near.mark = query;
+        keep(near.min, near.max, at, true);
+      };
+      for (int at : grid.large) {
+        const Impl::StillGrid::Box& near = grid.boxes[static_cast<std::size_t>(at)];
+        if (near.min[0] <= hi[0] && near.max[0] >= lo[0] && near.min[2] <= hi[2] && near.max[2] >= lo[2]) take(at);
       }
-      for (int i = 0; i < count; ++i) take(passed[static_cast<std::size_t>(i)]);
+      auto cellOf = [](float at, int cells) { return std::clamp(static_cast<int>(std::floor(at)), 0, cells - 1); };
+      const int x0 = cellOf((lo[0] - grid.minX) * grid.inverseCell, grid.columns);
+      const int x1 = cellOf((hi[0] - grid.minX) * grid.inverseCell, grid.columns);
+      const int z0 = cellOf((lo[2] - grid.minZ) * grid.inverseCell, grid.rows);
+      const int z1 = cellOf((hi[2] - grid.minZ) * grid.inverseCell, grid.rows);
+      // A row's cells are one run of items. Their ground plans are tested without a branch and what
+      // passes is listed, then deduplicated (a collider sits in every cell it touches) and kept.
+      std::vector<int>& passed = impl.candidates;
+      for (int z = z0; z <= z1; ++z) {
+        const int from = grid.cellStart[static_cast<std::size_t>(z * grid.columns + x0)];
+        const int to = grid.cellStart[static_cast<std::size_t>(z * grid.columns + x1 + 1)];
+        if (passed.size() < static_cast<std::size_t>(to - from)) passed.resize(static_cast<std::size_t>(to - from));
+        int count = 0;
+        for (int at = from; at < to; ++at) {
+          const Impl::StillGrid::Item& item = grid.items[static_cast<std::size_t>(at)];
+          passed[static_cast<std::size_t>(count)] = item.entry;
+          count += (item.minX <= hi[0]) & (item.maxX >= lo[0]) & (item.minZ <= hi[2]) & (item.maxZ >= lo[2]);
+        }
+        for (int i = 0; i < count; ++i) take(passed[static_cast<std::size_t>(i)]);
+      }
+    }
+    // The still tree stands in for a grid that is not built; walkers are in the moving tree.
+    for (int moving = grid.built ? 1 : 0; moving < 2; ++moving) {
+      const btDbvt& tree = impl.trees.trees[layer][moving];
+      if (!tree.m_root) continue;
+      impl.stack.clear();
+      impl.stack.push_back(tree.m_root);
+      while (!impl.stack.empty()) {
+        const btDbvtNode* node = impl.stack.back();
+        impl.stack.pop_back();
+        if (!::Intersect(node->volume, region)) continue;
+        if (node->isleaf()) {
+          keep(&node->volume.Mins()[0], &node->volume.Maxs()[0], node->dataAsInt, false);
+        } else {
+          impl.stack.push_back(node->childs[0]);
+          impl.stack.push_back(node->childs[1]);
+        }
+      }
     }
     gathered.end[layer] = static_cast<int>(gathered.near.size());
-    treeMask &= ~(1 << layer);
-    const btDbvt& moving = impl.trees.trees[layer][1];
-    if (any || !moving.m_root) continue;
-    impl.stack.clear();
-    impl.stack.push_back(moving.m_root);
-    while (!impl.stack.empty() && !any) {
-      const btDbvtNode* node = impl.stack.back();
-      impl.stack.pop_back();
-      if (!::Intersect(node->volume, bounds)) continue;
-      if (node->isleaf()) {
-        any = box.Overlaps(impl.colliders[node->dataAsInt].shape);
-      } else {
-        impl.stack.push_back(node->childs[0]);
-        impl.stack.push_back(node->childs[1]);
-      }
-    }
   }
-  if (any) return true;
-  impl.QueryBox(min, max, treeMask, [&](int index) {
-    if (box.Overlaps(impl.colliders[index].shape)) any = true;
-    return !any;
-  });
   return any;
 }
 

@@ -193,6 +193,8 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& collider, bool notify) {
 void PhysicsWorld::Impl::ColliderChanged(int layerBefore, const Vector3& before, float reachBefore, int layer,
                                          const Vector3& at, float reach) {
   ++colliderChanges;
+  layerChanged[layer] = colliderChanges;
+  if (layerBefore >= 0) layerChanged[layerBefore] = colliderChanges;
   if (!loggedSince) return;
   ColliderChange& change = changeLog[colliderChanges % kChangeLog];
   change.version = colliderChanges;

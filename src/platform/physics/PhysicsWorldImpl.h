@@ -202,24 +202,37 @@ struct PhysicsWorld::Impl {
   uint32_t castSerial = 0;  // numbers the grids' queries (see StillGrid::Box::mark)
 
   // A box test and the line casts after it look at the same place (a guard's cone: its box, then
-  // its rays). The last box test that asked a gridded layer keeps every still collider of its
-  // gridded layers whose box meets its bounds grown by kGatherMargin; a cast whose segment lies in
-  // that region tests just these rather than walking the grid. Any collider the segment can meet
-  // meets the region, so the answer is the walk's; a grid rebuilt since (a still collider added,
-  // moved or gone) is walked again.
+  // its rays). The last box test keeps every collider of its layers whose box meets its bounds
+  // grown by kMargin; a later query inside that region, of layers none of which changed since,
+  // tests just these rather than walking grids and trees. Any collider such a query can meet
+  // meets the region, so the answer is the walk's.
   struct Gathered {
     static constexpr float kMargin = 0.05f;
-    uint32_t layers = 0;  // the gridded layers gathered; none: nothing is kept
+    uint32_t layers = 0;    // the layers gathered; none: nothing is kept
+    uint32_t fromGrid = 0;  // of those, the ones whose still colliders came from their grid
+    uint64_t version = 0;   // colliderChanges when gathered
     float min[3] = {}, max[3] = {};
     uint64_t builds[Trees::kLayers] = {};
     int begin[Trees::kLayers] = {}, end[Trees::kLayers] = {};
-    // A collider's padded box as its grid holds it, and its entry there.
+    // A collider's padded box as its grid or tree holds it, and its grid entry or collider slot.
     struct Near {
       float min[3], max[3];
-      int entry;
+      int index;
+      bool inGrid;
     };
     std::vector<Near> near;
   };
+  // Whether what was gathered for the layer still holds it as it is.
+  bool Kept(int layer) const {
+    return (gathered.layers >> layer & 1) && layerChanged[layer] <= gathered.version &&
+           gathered.builds[layer] == grids[layer].builds && ((gathered.fromGrid >> layer & 1) != 0) == grids[layer].built;
+  }
+  // Whether the region holds the box from min to max.
+  bool InGathered(const float* min, const float* max) const {
+    bool inside = gathered.layers != 0;
+    for (int i = 0; i < 3; ++i) inside &= (min[i] >= gathered.min[i]) & (max[i] <= gathered.max[i]);
+    return inside;
+  }
   Gathered gathered;
 
   std::vector<ColliderSlot> colliders;
@@ -262,6 +275,8 @@ struct PhysicsWorld::Impl {
   static constexpr int kChangeLog = 128;
   ColliderChange changeLog[kChangeLog];
   uint64_t colliderChanges = 0;
+  // The latest of those that touched each layer.
+  uint64_t layerChanged[Trees::kLayers] = {};
   uint64_t loggedSince = 0;  // the first change kept; 0: none are
   // `layer` (and `layerBefore` unless negative) changed; each box as its object's position and reach.
   void ColliderChanged(int layerBefore, const Vector3& before, float reachBefore, int layer, const Vector3& at,

@@ -412,13 +412,16 @@ void PrintTo(const GatheredCase& c, std::ostream* out) { *out << c.name; }
 
 class GatheredCastTest : public PhysicsTesting::PhysicsFixture, public ::testing::WithParamInterface<GatheredCase> {
  public:
-  static constexpr int kWalls = 1 << 10, kOthers = 1 << 11;
+  // Walls and others are gridded; the few are too few for a grid and answered from their tree.
+  static constexpr int kWalls = 1 << 10, kOthers = 1 << 11, kFew = 1 << 12;
   using PhysicsFixture::Box;
 };
 
-constexpr int kGatheredWalls = GatheredCastTest::kWalls, kGatheredOthers = GatheredCastTest::kOthers;
+constexpr int kGatheredWalls = GatheredCastTest::kWalls, kGatheredOthers = GatheredCastTest::kOthers,
+              kGatheredFew = GatheredCastTest::kFew;
 
-// Names the colliders the cases reach for: 0 the first far wall, 1 "Inside", 2 "Walker", 3 the first far post.
+// Names the colliders the cases reach for: 0 the first far wall, 1 "Inside", 2 "Walker", 3 the first
+// far post, 4 "Few", 5 "Strider" (one of the few that walks).
 const GatheredCase kGatheredCases[] = {
     {"InsideTheRegion", kGatheredWalls, kGatheredWalls, {1, 0.9f, 4.5f}, "Inside", nullptr},
     {"ToTheBoxsCorner", kGatheredWalls, kGatheredWalls, {2.5f, 0.9f, 4.5f}, "Corner", nullptr},
@@ -441,6 +444,16 @@ const GatheredCase kGatheredCases[] = {
      [](GatheredCastTest&, std::vector<Collider*>& c) { c[0]->SetEnabled(false); }},
     {"AWalkerStepsOntoTheRay", kGatheredWalls, kGatheredWalls, {-2, 0.9f, 4.5f}, "Walker",
      [](GatheredCastTest&, std::vector<Collider*>& c) { c[2]->transform().SetPosition({-1, 0.9f, 2.25f}); }},
+    {"ALayerAnsweredFromItsTree", kGatheredWalls | kGatheredFew, kGatheredFew, {-2.5f, 0.9f, 4.5f}, "Few", nullptr},
+    {"ALayerOfTheFewNotGathered", kGatheredWalls, kGatheredWalls | kGatheredFew, {-2.5f, 0.9f, 4.5f}, "Few", nullptr},
+    {"OneOfTheFewMovedOffTheRay", kGatheredWalls | kGatheredFew, kGatheredWalls | kGatheredFew, {-2.5f, 0.9f, 4.5f},
+     "nothing", [](GatheredCastTest&, std::vector<Collider*>& c) { c[4]->transform().SetPosition({-9, 1, -2}); }},
+    {"AWalkerOfTheFewSteppedOntoTheRay", kGatheredWalls | kGatheredFew, kGatheredWalls | kGatheredFew,
+     {2, 0.9f, 4.5f}, "Strider",
+     [](GatheredCastTest&, std::vector<Collider*>& c) { c[5]->transform().SetPosition({0.444f, 0.9f, 1}); }},
+    {"AWalkerOfTheFewMovedElsewhere", kGatheredWalls | kGatheredFew, kGatheredWalls | kGatheredFew,
+     {1, 0.9f, 4.5f}, "Inside",
+     [](GatheredCastTest&, std::vector<Collider*>& c) { c[5]->transform().SetPosition({-12, 0.9f, -12}); }},
     {"AFarPostGrownOntoTheRay", kGatheredWalls, kGatheredWalls, {-2.5f, 0.9f, 4.5f}, "Post",
      [](GatheredCastTest&, std::vector<Collider*>& c) { static_cast<SphereCollider*>(c[3])->SetRadius(9.5f); }},
 };
@@ -462,6 +475,10 @@ TEST_P(GatheredCastTest, AnswersAsAFreshWalkDoes) {
   walker.transform().SetPosition({-9, 0.9f, 8});  // moved once: it walks
   named.push_back(&walker);
   named.push_back(&Sphere("Post", {-9, 1, 10}, 0.4f, 10));
+  named.push_back(&Box("Few", {-2, 1, 3.6f}, {0.3f, 2, 0.3f}, 0, 12));
+  CapsuleCollider& strider = Capsule("Strider", {12, 0.9f, -12}, 0.3f, 1.8f, 0, 12);
+  strider.transform().SetPosition({12, 0.9f, -11});
+  named.push_back(&strider);
   Box("Corner", {2.3f, 1, 4.3f}, {0.3f, 2, 0.3f}, 0, 10);
   Box("Beyond", {0, 1, 7}, {6, 2, 0.5f}, 0, 10);
   Box("Behind", {-6, 1, -6}, {1, 2, 1}, 0, 10);
@@ -472,14 +489,19 @@ TEST_P(GatheredCastTest, AnswersAsAFreshWalkDoes) {
   const Vector3 from(0, 0.9f, 0);
   // An earlier box test of both layers elsewhere: one of fewer layers after it must not leave the
   // other layer's list looking kept.
-  world.OverlapBox({-20, 0.9f, 20}, {2.5f, 0.05f, 2.25f}, Quaternion::Identity(), kWalls | kOthers);
+  world.OverlapBox({-20, 0.9f, 20}, {2.5f, 0.05f, 2.25f}, Quaternion::Identity(), kWalls | kOthers | kFew);
   // The guard cone's box: 5 m wide, 4.5 m deep in front of the apex.
   world.OverlapBox({0, 0.9f, 2.25f}, {2.5f, 0.05f, 2.25f}, Quaternion::Identity(), c.boxMask);
   if (c.change) c.change(*this, named);
   RaycastHit kept, fresh;
   const bool keptHit = world.LineCast(from, c.to, kept, c.castMask);
-  world.OverlapBox({40, 0.9f, 40}, {1, 1, 1}, Quaternion::Identity(), kWalls | kOthers);
+  // A smaller box test about the ray's middle is answered from what was kept too.
+  const Vector3 middle = (from + c.to) * 0.5f, small(0.3f, 0.05f, 0.3f);
+  const bool keptTouch = world.OverlapBox(middle, small, Quaternion::Identity(), c.castMask);
+  world.OverlapBox({40, 0.9f, 40}, {1, 1, 1}, Quaternion::Identity(), kWalls | kOthers | kFew);
   const bool freshHit = world.LineCast(from, c.to, fresh, c.castMask);
+  world.OverlapBox({40, 0.9f, 40}, {1, 1, 1}, Quaternion::Identity(), kWalls | kOthers | kFew);
+  EXPECT_EQ(keptTouch, world.OverlapBox(middle, small, Quaternion::Identity(), c.castMask));
   EXPECT_EQ(NameOf(kept), c.hits);
   ASSERT_EQ(keptHit, freshHit);
   EXPECT_EQ(kept.collider, fresh.collider);
