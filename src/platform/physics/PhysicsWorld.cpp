@@ -193,16 +193,12 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& collider, bool notify) {
 void PhysicsWorld::Impl::ColliderChanged(int layerBefore, const Vector3& before, float reachBefore, int layer,
                                          const Vector3& at, float reach) {
   ++colliderChanges;
-  const uint64_t previous = layerChanged[layer], previousBefore = layerBefore >= 0 ? layerChanged[layerBefore] : 0;
   layerChanged[layer] = colliderChanges;
   if (layerBefore >= 0) layerChanged[layerBefore] = colliderChanges;
   if (!loggedSince) return;
   ColliderChange& change = changeLog[colliderChanges % kChangeLog];
   change.version = colliderChanges;
-  change.layer = layer;
-  change.previous = previous;
-  change.layerBefore = layerBefore;
-  change.previousBefore = previousBefore;
+  change.layers = 1u << layer;
   for (int i = 0; i < 3; ++i) {
     // Widened so that no rounding in placing the solid or in a query's own test can step outside.
     const float pad = 0.01f + 1e-5f * std::abs(at[i]);
@@ -210,6 +206,7 @@ void PhysicsWorld::Impl::ColliderChanged(int layerBefore, const Vector3& before,
     change.max[i] = at[i] + reach + pad;
   }
   if (layerBefore < 0) return;
+  change.layers |= 1u << layerBefore;
   for (int i = 0; i < 3; ++i) {
     const float pad = 0.01f + 1e-5f * std::abs(before[i]);
     change.min[i] = std::min(change.min[i], before[i] - reachBefore - pad);
@@ -315,17 +312,11 @@ bool PhysicsWorld::CollidersChangedIn(const Vector3& min, const Vector3& max, in
   // Older than the ring holds, or than the first change kept: there is no telling.
   if (!impl.loggedSince || version + 1 < impl.loggedSince || impl.colliderChanges - version > Impl::kChangeLog)
     return true;
-  // Layer by layer, newest first, along each layer's own links: every change followed is newer than
-  // `version`, so the ring still holds it.
-  for (uint32_t layers = static_cast<uint32_t>(layerMask); layers; layers &= layers - 1) {
-    const int layer = __builtin_ctz(layers);
-    for (uint64_t at = impl.layerChanged[layer]; at > version;) {
-      const Impl::ColliderChange& change = impl.changeLog[at % Impl::kChangeLog];
-      if (change.min[0] <= max.x && change.max[0] >= min.x && change.min[1] <= max.y && change.max[1] >= min.y &&
-          change.min[2] <= max.z && change.max[2] >= min.z)
-        return true;
-      at = change.layer == layer ? change.previous : change.previousBefore;
-    }
+  for (uint64_t at = impl.colliderChanges; at > version; --at) {
+    const Impl::ColliderChange& change = impl.changeLog[at % Impl::kChangeLog];
+    if ((change.layers & static_cast<uint32_t>(layerMask)) && change.min[0] <= max.x && change.max[0] >= min.x &&
+        change.min[1] <= max.y && change.max[1] >= min.y && change.min[2] <= max.z && change.max[2] >= min.z)
+      return true;
   }
   return false;
 }

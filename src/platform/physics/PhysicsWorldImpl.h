@@ -267,12 +267,9 @@ struct PhysicsWorld::Impl {
   // somebody has asked for a version: a world nobody asks pays a count. A level's few frames
   // between two looks fit with room to spare; a crowd's do not, and is told that things changed
   // rather than have its long list read.
-  // Each change links to the change before it of each of its layers, so that a look at one layer
-  // (the player's, asked by every cone every frame) reads only that layer's changes.
   struct ColliderChange {
     uint64_t version;
-    uint64_t previous, previousBefore;  // of `layer` and `layerBefore`
-    int layer, layerBefore;             // layerBefore: -1 when it came or stayed on one layer
+    uint32_t layers;
     float min[3], max[3];
   };
   static constexpr int kChangeLog = 128;
