@@ -16,13 +16,57 @@ using Detail::ToBullet;
 namespace {
 // Bullet's solver degenerates on shapes thinner than this; queries keep the exact size.
 constexpr float kMinBulletExtent = 1e-3f;
+bool gKeepStillBoxes = true;
+
+// Bullet's broadphase keeps its proxies in lists by the step that last updated them (a proxy
+// left alone for two steps moves to its tree of fixed ones); these are its own list operations.
+void Unlink(btDbvtProxy* item, btDbvtProxy*& list) {
+  if (item->links[0])
+    item->links[0]->links[1] = item->links[1];
+  else
+    list = item->links[1];
+  if (item->links[1]) item->links[1]->links[0] = item->links[0];
+}
+void Link(btDbvtProxy* item, btDbvtProxy*& list) {
+  item->links[0] = nullptr;
+  item->links[1] = list;
+  if (list) list->links[0] = item;
+  list = item;
+}
 }  // namespace
+
+void PhysicsWorld::SetKeepStillBoxes(bool keep) { gKeepStillBoxes = keep; }
+
+void PhysicsWorld::Impl::Dynamics::updateAabbs() {
+  btDbvtBroadphase& bp = impl->broadphase;
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* object = m_collisionObjects[i];
+    if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
+    const bool still = object->getUserIndex2() == kStaticObject;
+    if (still && gKeepStillBoxes && impl->colliders[object->getUserIndex()].bulletBoxCurrent) {
+      auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
+      // What setAabb does with the box a proxy of the dynamic tree already has: it counts the call,
+      // finds the leaf holding it, and files the proxy under the current step.
+      if (proxy->stage != btDbvtBroadphase::STAGECOUNT &&
+          proxy->leaf->volume.Contain(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax))) {
+        ++bp.m_updates_call;
+        Unlink(proxy, bp.m_stageRoots[proxy->stage]);
+        proxy->stage = bp.m_stageCurrent;
+        Link(proxy, bp.m_stageRoots[bp.m_stageCurrent]);
+        continue;
+      }
+    }
+    updateSingleAabb(object);
+    if (still) impl->colliders[object->getUserIndex()].bulletBoxCurrent = true;
+  }
+}
 
 PhysicsWorld::Impl::Impl(Engine& owner)
     : engine(owner), dispatcher(&configuration), dynamics(&dispatcher, &broadphase, &solver, &configuration) {
   // Static colliders rarely move; those that do update their own boxes.
   dynamics.setForceUpdateAllAabbs(false);
   pairFilter.impl = this;
+  dynamics.impl = this;
   dynamics.getPairCache()->setOverlapFilterCallback(&pairFilter);
   // Overlaps are undone by moving the bodies apart, never by giving them speed: a body that code
   // placed inside a wall is set back beside it at the next step and does not drift off after.
@@ -122,6 +166,8 @@ void PhysicsWorld::Impl::MakeStatic(int index) {
   slot.object->setUserIndex(index);
   slot.object->setUserIndex2(kStaticObject);
   slot.bulletStale = false;
+  // Bullet gives a new object its box without the contact margin that every update adds.
+  slot.bulletBoxCurrent = false;
   // Bullet's filter groups keep static objects from pairing with each other.
   dynamics.addCollisionObject(slot.object.get(), btBroadphaseProxy::StaticFilter,
                               btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
@@ -139,11 +185,13 @@ void PhysicsWorld::Impl::MoveStatic(int index) {
   // Static objects pair only with bodies: without one, moving Bullet's copy is work nobody reads.
   if (bodyCount == 0) {
     slot.bulletStale = true;
+    slot.bulletBoxCurrent = false;
     anyStale = true;
     return;
   }
   slot.object->setWorldTransform(StaticPlacement(index));
   dynamics.updateSingleAabb(slot.object.get());
+  slot.bulletBoxCurrent = true;
 }
 
 void PhysicsWorld::Impl::CatchUpStatics() {
@@ -155,6 +203,7 @@ void PhysicsWorld::Impl::CatchUpStatics() {
     slot.bulletStale = false;
     slot.object->setWorldTransform(StaticPlacement(index));
     dynamics.updateSingleAabb(slot.object.get());
+    slot.bulletBoxCurrent = true;
   }
 }
 

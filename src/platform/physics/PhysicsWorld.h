@@ -55,6 +55,10 @@ class PhysicsWorld final : public Subsystem {
   // answers as it did then. Changes too many or too old to tell apart answer true.
   bool CollidersChangedIn(const Vector3& min, const Vector3& max, int layerMask, uint64_t version);
 
+  // Whether a step leaves the Bullet boxes of still colliders as they are (on by default); off,
+  // Bullet works every one out again, so that tests can hold the shortcut against it.
+  static void SetKeepStillBoxes(bool keep);
+
   int colliderCount() const;
   int bodyCount() const;
   int jointCount() const;

@@ -71,6 +71,8 @@ struct PhysicsWorld::Impl {
     float reach = 0;
     // The object was moved while no body could meet it; Bullet hears of it before its next step.
     bool bulletStale = false;
+    // Its Bullet box has been worked out since its object was last placed (see Dynamics).
+    bool bulletBoxCurrent = false;
     ColliderShape shape;
     Collider::LocalShape local;
     // Static colliders: their object in the dynamics world.
@@ -196,7 +198,16 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics;
+  // Bullet's dynamics world, whose step works out again the box of every static object, most of a
+  // level's walls that never move. One whose box is current has it left as it is: the broadphase
+  // is touched exactly as Bullet's own update of an unchanged box touches it, so that its pairs,
+  // and every contact after, come in the same order.
+  struct Dynamics final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    Impl* impl = nullptr;
+    void updateAabbs() override;
+  };
+  Dynamics dynamics;
   Trees trees;
   StillGrid grids[Trees::kLayers];
   uint32_t castSerial = 0;  // numbers the grids' queries (see StillGrid::Box::mark)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "PhysicsFixture.h"
 #include "platform/physics/ConeTwistJoint.h"
@@ -349,6 +351,58 @@ TEST(RigidBodyDeterminismTest, ARunRepeatsExactly) {
     return places;
   };
   EXPECT_EQ(run(), run());
+}
+
+// A step leaves the Bullet boxes of still colliders as they are; Bullet must not be able to tell. A
+// pile of crates falls among walls onto a floor while a wall slides across as a door, one is added
+// and one switched off, and the last crates to settle are pushed again: every body must be, bit for
+// bit, where steps that work out every box put it.
+TEST(StillBoxesTest, BodiesMoveAsWhenBulletWorksOutEveryBox) {
+  auto run = [](bool keep) {
+    PhysicsWorld::SetKeepStillBoxes(keep);
+    HeadlessRunner runner;
+    Scene& scene = runner.engine().CreateEmptyScene("Physics");
+    auto box = [&](const Vector3& at, const Vector3& size, float yaw) -> BoxCollider& {
+      SceneObject& object = scene.CreateObject("Box");
+      object.transform().SetPosition(at);
+      object.transform().SetEulerAngles({0, yaw, 0});
+      BoxCollider& collider = object.AddComponent<BoxCollider>();
+      collider.SetSize(size);
+      return collider;
+    };
+    box({0, -0.5f, 0}, {30, 1, 30}, 0);
+    for (int i = 0; i < 12; ++i)
+      box({-6 + static_cast<float>(i), 1, static_cast<float>(i % 3) - 1}, {0.3f, 2, 1.5f}, 15.0f * static_cast<float>(i));
+    BoxCollider& door = box({0, 1, 3}, {4, 2, 0.3f}, 0);
+    std::vector<RigidBody*> crates;
+    for (int i = 0; i < 16; ++i) {
+      BoxCollider& crate = box({-4 + 0.55f * static_cast<float>(i), 2.5f + 0.6f * static_cast<float>(i % 4),
+                                static_cast<float>(i % 5) * 0.4f - 0.8f},
+                               {0.5f, 0.5f, 0.5f}, 7.0f * static_cast<float>(i));
+      crates.push_back(&crate.sceneObject().AddComponent<RigidBody>());
+      crates.back()->AddForce({static_cast<float>(i % 3) - 1, 0, 1.5f}, ForceMode::Impulse);
+    }
+    std::vector<float> trace;
+    for (int frame = 0; frame < 400; ++frame) {
+      if (frame < 120) door.transform().SetPosition({-2 + 0.03f * static_cast<float>(frame), 1, 3});
+      if (frame == 60) box({1, 1, -2}, {2, 2, 0.3f}, 30);
+      if (frame == 90) door.SetEnabled(false);
+      if (frame == 250)
+        for (RigidBody* crate : crates) crate->AddForce({0.5f, 2, -0.5f}, ForceMode::Impulse);
+      runner.Step();
+      for (RigidBody* crate : crates) {
+        const Vector3 at = crate->transform().position();
+        const Quaternion turn = crate->transform().rotation();
+        trace.insert(trace.end(), {at.x, at.y, at.z, turn.x, turn.y, turn.z, turn.w});
+      }
+    }
+    PhysicsWorld::SetKeepStillBoxes(true);
+    return trace;
+  };
+  const std::vector<float> kept = run(true), worked = run(false);
+  ASSERT_EQ(kept.size(), worked.size());
+  EXPECT_EQ(std::memcmp(kept.data(), worked.data(), kept.size() * sizeof(float)), 0);
+  EXPECT_NE(kept[7 * 16 * 10 + 1], kept[7 * 16 * 300 + 1]) << "the crates fell";
 }
 
 }  // namespace
