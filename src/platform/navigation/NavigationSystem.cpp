@@ -42,6 +42,8 @@ constexpr float kStallSpeed = 0.05f;
 constexpr float kCrawlShare = 0.3f;
 constexpr float kCrawlSeconds = 0.75f;
 constexpr float kPushSeconds = 1.0f;
+// A walker whose velocity is within this of its planned one walks steadily (see Coasts).
+constexpr float kSteadyVelocity = 1e-3f;
 // Below this speed the agent keeps its heading instead of turning to noise.
 constexpr float kTurnSpeed = 0.05f;
 constexpr unsigned char kSteering = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
@@ -138,6 +140,10 @@ struct Rest {
   bool touched = true;
   // Found settled and untouched, so its stance was not taken again: it is `after`.
   bool unchanged = false;
+  // Walking, it coasts through the update under way (see NavigationSystem::Coasts), and how many
+  // updates it coasted through since it last planned.
+  bool coasting = false;
+  int coasted = 0;
   Stance before;
   Stance after;
 };
@@ -473,7 +479,7 @@ bool AvoidanceStandsStill(const dtCrowdAgent& state, float maxSpeed) {
 
 }  // namespace
 
-void NavigationSystem::UpdateParameters(Crowd& crowd, const Member& member) {
+void NavigationSystem::UpdateParameters(Crowd& crowd, const Member& member, float seconds) {
   NavAgent& agent = *member.agent;
   dtCrowdAgent* state = member.state;
   dtCrowdAgentParams params = state->params;
@@ -509,6 +515,12 @@ void NavigationSystem::UpdateParameters(Crowd& crowd, const Member& member) {
   }
   agent._stopApplied = agent._stopped;
   const dtCrowdAgentParams& now = state->params;
+  StillAgents::Rest& rest = crowd.rests[static_cast<std::size_t>(agent._crowdSlot)];
+  rest.coasting = Coasts(crowd, member, params, seconds);
+  if (rest.coasting) return;
+  // After coasting the velocity may change by as many updates' worth, so that the agent turns and
+  // speeds up as it would have over all of them.
+  params.maxAcceleration *= static_cast<float>(1 + rest.coasted);
   if (now.maxSpeed != params.maxSpeed || now.maxAcceleration != params.maxAcceleration ||
       now.updateFlags != params.updateFlags) {
     Touch(agent);
@@ -547,18 +559,94 @@ void NavigationSystem::OnNavigate(float seconds) {
   // Once every agent stands where this update starts from, so each sees its neighbours there.
   for (const auto& crowd : _crowds) {
     Gather(*crowd);
-    for (const Member& member : crowd->members) UpdateParameters(*crowd, member);
+    for (const Member& member : crowd->members) UpdateParameters(*crowd, member, seconds);
   }
   if (seconds > 0) {
     _skipped = 0;
+    _coasted = 0;
     for (const auto& crowd : _crowds) {
       Freeze(*crowd);
+      LeaveOutCoasting(*crowd);
       crowd->crowd->update(seconds, nullptr);
       Thaw(*crowd, seconds);
+      Coast(*crowd, seconds);
     }
   }
   for (NavAgent* agent : _agents)
     if (agent->_crowdOwner) AfterUpdate(*agent, seconds);
+}
+
+// Detour's obstacle avoidance samples some forty-five velocities for each walking agent: most of an
+// update's cost. A walker at its planned velocity, with no other walker in its range, no body it
+// could touch and its path's end not near, plans only every other update and keeps its velocity in
+// between: it moves on along its corridor as Detour moves it, unsteered, and the next plan may
+// change its velocity by both updates' worth (see UpdateParameters). Its course then lags by at
+// most an update's turn: millimetres on a straight, a centimetre or two through a turn. Walkers
+// steering round each other always plan: their avoidance is where a small difference grows.
+bool NavigationSystem::Coasts(const Crowd& crowd, const Member& member, const dtCrowdAgentParams& wanted,
+                              float seconds) const {
+  constexpr uint64_t kStride = 2;
+  if (!_coasting || seconds <= 0) return false;
+  const NavAgent& agent = *member.agent;
+  const dtCrowdAgent& state = *member.state;
+  if ((_updates + static_cast<uint64_t>(agent._crowdSlot)) % kStride != 0) return false;
+  if (agent._path != NavAgent::PathState::Moving || agent._stopped || state.state != DT_CROWDAGENT_STATE_WALKING ||
+      state.targetState != DT_CROWDAGENT_TARGET_VALID || state.ncorners == 0)
+    return false;
+  const dtCrowdAgentParams& now = state.params;
+  if (!(wanted.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) || wanted.updateFlags != now.updateFlags ||
+      wanted.maxSpeed != now.maxSpeed)
+    return false;
+  // Only at its planned velocity: one speeding up, slowing down or turning plans every update.
+  if (dtVdist2DSqr(state.vel, state.nvel) > kSteadyVelocity * kSteadyVelocity) return false;
+  const float speed = dtVlen(state.vel);
+  const float travel = speed * seconds * 2.0f;
+  const int last = state.ncorners - 1;
+  if (state.cornerFlags[last] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) return false;
+  if ((state.cornerFlags[last] & DT_STRAIGHTPATH_END) &&
+      dtVdist2D(state.npos, &state.cornerVerts[last * 3]) <= agent._stoppingDistance + now.radius * 2.0f + travel)
+    return false;
+  // Walkers steering round each other plan every update, and none coasts into a body.
+  for (const Member& other : crowd.members) {
+    if (&other == &member) continue;
+    const dtCrowdAgent& them = *other.state;
+    const float theirTravel = dtVlen(them.vel) * seconds * 2.0f;
+    const float reach = theirTravel > 0 ? now.collisionQueryRange + travel + theirTravel
+                                        : now.radius + them.params.radius + travel;
+    if (dtVdist2DSqr(state.npos, them.npos) <= reach * reach) return false;
+  }
+  return true;
+}
+
+void NavigationSystem::LeaveOutCoasting(Crowd& crowd) {
+  for (const Member& member : crowd.members)
+    if (crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)].coasting)
+      member.state->state = DT_CROWDAGENT_STATE_INVALID;
+}
+
+// What Detour's update does to a walking agent whose new velocity is its old one: integrates it and
+// keeps the agent on its corridor, and counts the time toward its next replan and path optimisation.
+void NavigationSystem::Coast(Crowd& crowd, float seconds) {
+  for (const Member& member : crowd.members) {
+    StillAgents::Rest& rest = crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)];
+    if (!rest.coasting) {
+      rest.coasted = 0;
+      continue;
+    }
+    ++rest.coasted;
+    rest.coasting = false;
+    ++_coasted;
+    dtCrowdAgent& state = *member.state;
+    state.state = DT_CROWDAGENT_STATE_WALKING;
+    if (dtVlen(state.vel) > 0.0001f)
+      dtVmad(state.npos, state.npos, state.vel, seconds);
+    else
+      dtVset(state.vel, 0, 0, 0);
+    state.corridor.movePosition(state.npos, &crowd.mesh->query(), crowd.crowd->getFilter(0));
+    dtVcopy(state.npos, state.corridor.getPos());
+    state.targetReplanTime += seconds;
+    state.topologyOptTime += seconds;
+  }
 }
 
 // Detour's update changes a standing agent (no target, no velocity) only through what it reads of

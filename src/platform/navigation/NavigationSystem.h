@@ -12,6 +12,7 @@
 #include "platform/time/Clock.h"
 
 struct dtCrowdAgent;
+struct dtCrowdAgentParams;
 
 namespace Platform {
 
@@ -60,6 +61,12 @@ class NavigationSystem final : public Subsystem {
   void SetShortcuts(bool value) { _shortcuts = value; }
   // How many agents the last update left out.
   int skippedAgents() const { return _skipped; }
+  // Steady walkers clear of the others and of their path's end plan their velocity every other
+  // update and keep it in between (on by default; see Coasts). Independent of the shortcuts above,
+  // which stay exact either way.
+  void SetCoasting(bool value) { _coasting = value; }
+  // How many walkers coasted through the last update.
+  int coastedAgents() const { return _coasted; }
 
  private:
   struct Crowd;
@@ -86,7 +93,12 @@ class NavigationSystem final : public Subsystem {
   // Lists the crowd's agents for this update.
   void Gather(Crowd& crowd);
   static bool InRange(const Member& self, const Member& other, float range);
-  void UpdateParameters(Crowd& crowd, const Member& member);
+  void UpdateParameters(Crowd& crowd, const Member& member, float seconds);
+  // Whether a walker keeps its velocity through this update rather than plan it again.
+  bool Coasts(const Crowd& crowd, const Member& member, const dtCrowdAgentParams& wanted, float seconds) const;
+  // Leaves the coasting walkers out of Detour's update, and moves them on after it.
+  static void LeaveOutCoasting(Crowd& crowd);
+  void Coast(Crowd& crowd, float seconds);
   void SubmitRequest(NavAgent& agent);
   void AfterUpdate(NavAgent& agent, float seconds);
   void Arrive(NavAgent& agent, bool snap);
@@ -100,7 +112,9 @@ class NavigationSystem final : public Subsystem {
   std::vector<Scene*> _waiting;
   uint64_t _updates = 1;
   bool _shortcuts = true;
+  bool _coasting = true;
   int _skipped = 0;
+  int _coasted = 0;
   mutable std::vector<float> _straightPath;
 };
 
