@@ -67,11 +67,12 @@ float Distance2D(const float* a, const float* b) {
 // A named namespace, not a file's own: the crowd's fields hold these types.
 namespace StillAgents {
 
-// Everything of a standing agent that Detour's update reads or writes, bit for bit.
+// Everything of a standing agent that Detour's update reads or writes, bit for bit, but for the
+// neighbours it lists.
 struct Stance {
   // dtLocalBoundary keeps at most 8 segments.
   static constexpr int kMaxSegments = 8;
-  static constexpr int kWords = 2 + 13 + 10 + 7 + 4 + 6 * kMaxSegments + 1 + 2 * DT_CROWDAGENT_MAX_NEIGHBOURS;
+  static constexpr int kWords = 2 + 13 + 10 + 7 + 4 + 6 * kMaxSegments;
   std::array<uint32_t, kWords> words{};
   int count = 0;
 
@@ -95,6 +96,8 @@ bool TakeStance(const dtCrowdAgent& agent, Stance& stance) {
   if (agent.state != DT_CROWDAGENT_STATE_WALKING || agent.targetState != DT_CROWDAGENT_TARGET_NONE) return false;
   if (!IsZero(agent.vel) || !IsZero(agent.nvel) || !IsZero(agent.dvel) || agent.corridor.getPathCount() != 1)
     return false;
+  // Sampling a velocity would read its neighbours (see AvoidanceStandsStill).
+  if (agent.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) return false;
   stance.Put(static_cast<uint32_t>(agent.state));
   stance.Put(static_cast<uint32_t>(agent.targetState));
   stance.Put(agent.npos, 3);
@@ -120,11 +123,8 @@ bool TakeStance(const dtCrowdAgent& agent, Stance& stance) {
   if (agent.boundary.getSegmentCount() > Stance::kMaxSegments) return false;
   stance.Put(static_cast<uint32_t>(agent.boundary.getSegmentCount()));
   for (int i = 0; i < agent.boundary.getSegmentCount(); ++i) stance.Put(agent.boundary.getSegment(i), 6);
-  stance.Put(static_cast<uint32_t>(agent.nneis));
-  for (int i = 0; i < agent.nneis; ++i) {
-    stance.Put(static_cast<uint32_t>(agent.neis[i].idx));
-    stance.Put(agent.neis[i].dist);
-  }
+  // Not its list of neighbours: a standing agent's update reads it only to part it from bodies it
+  // touches, and an agent is left out only while none can touch it (see NavigationSystem::Freeze).
   return true;
 }
 
@@ -140,6 +140,9 @@ struct Rest {
   bool touched = true;
   // Found settled and untouched, so its stance was not taken again: it is `after`.
   bool unchanged = false;
+  // Its list of neighbours is the one Detour's update would make now, if every agent in its range
+  // stands as it did then: made by its last update, and left out since only while all of them were.
+  bool listed = false;
   // Walking, it coasts through the update under way (see NavigationSystem::Coasts), and how many
   // updates it coasted through since it last planned.
   bool coasting = false;
@@ -171,6 +174,8 @@ struct NavigationSystem::Crowd {
   bool watched = false;
   // Its neighbour grid's cells are as wide as twice an agent's range (see MakeCrowd).
   bool coarseGrid = true;
+  // The widest radius of this update's agents.
+  float widest = 0;
 };
 
 namespace {
@@ -453,11 +458,13 @@ bool NavigationSystem::InRange(const Member& self, const Member& other, float ra
 
 void NavigationSystem::Gather(Crowd& crowd) {
   crowd.members.clear();
+  crowd.widest = 0;
   for (NavAgent* agent : _agents)
     if (agent->_crowdOwner == &crowd) {
       dtCrowdAgent* state = crowd.crowd->getEditableAgent(agent->_crowdSlot);
       crowd.members.push_back({agent, state, state->npos[0], state->npos[1], state->npos[2], state->params.height,
                                state->params.collisionQueryRange});
+      crowd.widest = std::max(crowd.widest, state->params.radius);
     }
 }
 
@@ -565,7 +572,7 @@ void NavigationSystem::OnNavigate(float seconds) {
     _skipped = 0;
     _coasted = 0;
     for (const auto& crowd : _crowds) {
-      Freeze(*crowd);
+      Freeze(*crowd, seconds);
       LeaveOutCoasting(*crowd);
       crowd->crowd->update(seconds, nullptr);
       Thaw(*crowd, seconds);
@@ -649,15 +656,15 @@ void NavigationSystem::Coast(Crowd& crowd, float seconds) {
   }
 }
 
-// Detour's update changes a standing agent (no target, no velocity) only through what it reads of
-// itself and of the agents in its range, never through the frame's length (but for the time since
-// its last plan, which Thaw adds). So an agent whose last update left it exactly as it found it,
-// unchanged since, whose agents in range are the same as then and all such agents too, would come
-// out of this update the same again: the update leaves
-// the whole still group out (as agents not walking, which Detour neither moves nor steers but
-// still counts as others' neighbours). Past 32 agents Detour's neighbour search may cut its list
-// short, so a bigger crowd is always updated in full.
-void NavigationSystem::Freeze(Crowd& crowd) {
+// Detour's update neither steers a standing agent (no target, no velocity) nor plans it a velocity;
+// it changes it only through what it reads of itself, and through the bodies it parts from it,
+// never through the frame's length (but for the time since its last plan, which Thaw adds). So an
+// agent whose last update left it exactly as it found it, unchanged since, and which no agent the
+// update moves can reach, would come out of this update the same again (but for its list of
+// neighbours, which Detour makes anew before it next reads it): the update leaves it out, as an
+// agent not walking, which Detour neither moves nor steers but still counts as others' neighbour.
+// Past 32 agents the crowd is always updated in full.
+void NavigationSystem::Freeze(Crowd& crowd, float seconds) {
   constexpr std::size_t kMaxFrozenCrowd = 32;
   crowd.watched = _shortcuts && crowd.members.size() <= kMaxFrozenCrowd;
   bool any = false;
@@ -665,6 +672,7 @@ void NavigationSystem::Freeze(Crowd& crowd) {
     StillAgents::Rest& rest = crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)];
     if (!crowd.watched) {
       rest.settled = rest.frozen = false;
+      rest.listed = !rest.coasting;
       continue;
     }
     // Settled and untouched since, it stands as the last update left it.
@@ -682,7 +690,7 @@ void NavigationSystem::Freeze(Crowd& crowd) {
     changed = false;
     for (const Member& member : crowd.members) {
       StillAgents::Rest& rest = crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)];
-      if (rest.frozen && !KeepsItsNeighbours(crowd, member)) {
+      if (rest.frozen && !(rest.listed && KeepsItsNeighbours(crowd, member)) && !OutOfReach(crowd, member, seconds)) {
         rest.frozen = false;
         changed = true;
       }
@@ -693,11 +701,33 @@ void NavigationSystem::Freeze(Crowd& crowd) {
     if (rest.frozen) {
       member.state->state = DT_CROWDAGENT_STATE_INVALID;
       ++_skipped;
+      // Left out for being out of reach, its list may miss agents that came into range.
+      rest.listed = rest.listed && KeepsItsNeighbours(crowd, member);
     } else if (rest.unchanged) {
       // Updated after all: Thaw compares with where it starts from.
       rest.before = rest.after;
     }
   }
+}
+
+// Detour's update moves an agent by its velocity, which may change by its acceleration, and parts
+// bodies that overlap in four rounds, each moving an agent at most 0.35 of the widest overlap:
+// 1.4 times two radii in all. An agent not left out comes no further than that. A body touching a
+// frozen one keeps it out of the update too: the two were parted in balance with whatever else
+// touched them, which may have gone since.
+bool NavigationSystem::OutOfReach(const Crowd& crowd, const Member& member, float seconds) {
+  const dtCrowdAgent& self = *member.state;
+  for (const Member& other : crowd.members) {
+    if (&other == &member) continue;
+    const dtCrowdAgent& them = *other.state;
+    float reach = self.params.radius + them.params.radius;
+    if (!crowd.rests[static_cast<std::size_t>(other.agent->_crowdSlot)].frozen) {
+      const float travel = (dtVlen(them.vel) + them.params.maxAcceleration * seconds) * seconds;
+      reach += travel + 1.4f * (them.params.radius + crowd.widest);
+    }
+    if (dtVdist2DSqr(self.npos, them.npos) <= reach * reach) return false;
+  }
+  return true;
 }
 
 bool NavigationSystem::KeepsItsNeighbours(const Crowd& crowd, const Member& member) {
@@ -733,6 +763,7 @@ void NavigationSystem::Thaw(Crowd& crowd, float seconds) {
     }
     const bool standing = rest.standing && StillAgents::TakeStance(*member.state, rest.after);
     rest.settled = standing && rest.after == rest.before;
+    rest.listed = !rest.coasting;
   }
 }
 

@@ -83,13 +83,16 @@ class NavigationSystem final : public Subsystem {
   void Warp(NavAgent& agent, const Vector3& position);
   // Leaves out of the crowd's next update the standing agents it would not change, and brings
   // them back after it.
-  void Freeze(Crowd& crowd);
+  void Freeze(Crowd& crowd, float seconds);
   void Thaw(Crowd& crowd, float seconds);
   // Notes that `agent`'s crowd state is changed outside Detour's update: every change made so must
   // say so, as an agent settled and untouched is left out without its stance being taken again.
   static void Touch(const NavAgent& agent);
   // Whether the agents in range of a frozen `member` are all frozen and the ones it found last time.
   static bool KeepsItsNeighbours(const Crowd& crowd, const Member& member);
+  // Whether no agent can touch a frozen `member` in the update: none the update moves comes near
+  // enough, and no frozen one touches it now.
+  static bool OutOfReach(const Crowd& crowd, const Member& member, float seconds);
   // Lists the crowd's agents for this update.
   void Gather(Crowd& crowd);
   static bool InRange(const Member& self, const Member& other, float range);
