@@ -143,6 +143,8 @@ struct Rest {
   // Its list of neighbours is the one Detour's update would make now, if every agent in its range
   // stands as it did then: made by its last update, and left out since only while all of them were.
   bool listed = false;
+  // Left out of the update under way with the neighbours it listed (see KeepsItsNeighbours).
+  bool kept = false;
   // Walking, it coasts through the update under way (see NavigationSystem::Coasts), and how many
   // updates it coasted through since it last planned.
   bool coasting = false;
@@ -580,7 +582,7 @@ void NavigationSystem::OnNavigate(float seconds) {
     }
   }
   for (NavAgent* agent : _agents)
-    if (agent->_crowdOwner) AfterUpdate(*agent, seconds);
+    if (agent->_crowdOwner && !(seconds > 0 && LeftOut(*agent))) AfterUpdate(*agent, seconds);
 }
 
 // Detour's obstacle avoidance samples some forty-five velocities for each walking agent: most of an
@@ -690,7 +692,10 @@ void NavigationSystem::Freeze(Crowd& crowd, float seconds) {
     changed = false;
     for (const Member& member : crowd.members) {
       StillAgents::Rest& rest = crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)];
-      if (rest.frozen && !(rest.listed && KeepsItsNeighbours(crowd, member)) && !OutOfReach(crowd, member, seconds)) {
+      if (!rest.frozen) continue;
+      // The pass that changes nothing leaves each agent's answer for the frozen set as it ends.
+      rest.kept = rest.listed && KeepsItsNeighbours(crowd, member);
+      if (!rest.kept && !OutOfReach(crowd, member, seconds)) {
         rest.frozen = false;
         changed = true;
       }
@@ -702,7 +707,7 @@ void NavigationSystem::Freeze(Crowd& crowd, float seconds) {
       member.state->state = DT_CROWDAGENT_STATE_INVALID;
       ++_skipped;
       // Left out for being out of reach, its list may miss agents that came into range.
-      rest.listed = rest.listed && KeepsItsNeighbours(crowd, member);
+      rest.listed = rest.kept;
     } else if (rest.unchanged) {
       // Updated after all: Thaw compares with where it starts from.
       rest.before = rest.after;
@@ -765,6 +770,12 @@ void NavigationSystem::Thaw(Crowd& crowd, float seconds) {
     rest.settled = standing && rest.after == rest.before;
     rest.listed = !rest.coasting;
   }
+}
+
+// An agent left out of the update stands as it did, with nothing for AfterUpdate to write.
+bool NavigationSystem::LeftOut(const NavAgent& agent) {
+  const auto& crowd = *static_cast<const Crowd*>(agent._crowdOwner);
+  return crowd.watched && crowd.rests[static_cast<std::size_t>(agent._crowdSlot)].frozen;
 }
 
 void NavigationSystem::Touch(const NavAgent& agent) {

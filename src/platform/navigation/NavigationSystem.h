@@ -88,6 +88,7 @@ class NavigationSystem final : public Subsystem {
   // Notes that `agent`'s crowd state is changed outside Detour's update: every change made so must
   // say so, as an agent settled and untouched is left out without its stance being taken again.
   static void Touch(const NavAgent& agent);
+  static bool LeftOut(const NavAgent& agent);
   // Whether the agents in range of a frozen `member` are all frozen and the ones it found last time.
   static bool KeepsItsNeighbours(const Crowd& crowd, const Member& member);
   // Whether no agent can touch a frozen `member` in the update: none the update moves comes near
