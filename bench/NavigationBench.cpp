@@ -203,6 +203,9 @@ void BM_Agents_Ours(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   Platform::HeadlessRunner runner;
   auto& navigation = runner.engine().AddSubsystem<Platform::NavigationSystem>();
+  // Raw Detour plans every walker in every update; so does ours here, so that the pair times the
+  // same work.
+  navigation.SetCoasting(false);
   Platform::Scene& scene = runner.engine().CreateEmptyScene("Level");
   if (!navigation.Build(scene, MakeLevel(), NavMeshSettings{})) return state.SkipWithError("no mesh");
   const auto starts = MakePoints(*navigation.MeshOf(scene), count, 3);

@@ -42,6 +42,8 @@ constexpr float kStallSpeed = 0.05f;
 constexpr float kCrawlShare = 0.3f;
 constexpr float kCrawlSeconds = 0.75f;
 constexpr float kPushSeconds = 1.0f;
+// A walker whose velocity is within this of its planned one walks steadily (see Coasts).
+constexpr float kSteadyVelocity = 1e-3f;
 // Below this speed the agent keeps its heading instead of turning to noise.
 constexpr float kTurnSpeed = 0.05f;
 constexpr unsigned char kSteering = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
@@ -65,11 +67,12 @@ float Distance2D(const float* a, const float* b) {
 // A named namespace, not a file's own: the crowd's fields hold these types.
 namespace StillAgents {
 
-// Everything of a standing agent that Detour's update reads or writes, bit for bit.
+// Everything of a standing agent that Detour's update reads or writes, bit for bit, but for the
+// neighbours it lists.
 struct Stance {
   // dtLocalBoundary keeps at most 8 segments.
   static constexpr int kMaxSegments = 8;
-  static constexpr int kWords = 2 + 13 + 10 + 7 + 4 + 6 * kMaxSegments + 1 + 2 * DT_CROWDAGENT_MAX_NEIGHBOURS;
+  static constexpr int kWords = 2 + 13 + 10 + 7 + 4 + 6 * kMaxSegments;
   std::array<uint32_t, kWords> words{};
   int count = 0;
 
@@ -93,6 +96,8 @@ bool TakeStance(const dtCrowdAgent& agent, Stance& stance) {
   if (agent.state != DT_CROWDAGENT_STATE_WALKING || agent.targetState != DT_CROWDAGENT_TARGET_NONE) return false;
   if (!IsZero(agent.vel) || !IsZero(agent.nvel) || !IsZero(agent.dvel) || agent.corridor.getPathCount() != 1)
     return false;
+  // Sampling a velocity would read its neighbours (see AvoidanceStandsStill).
+  if (agent.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) return false;
   stance.Put(static_cast<uint32_t>(agent.state));
   stance.Put(static_cast<uint32_t>(agent.targetState));
   stance.Put(agent.npos, 3);
@@ -118,11 +123,8 @@ bool TakeStance(const dtCrowdAgent& agent, Stance& stance) {
   if (agent.boundary.getSegmentCount() > Stance::kMaxSegments) return false;
   stance.Put(static_cast<uint32_t>(agent.boundary.getSegmentCount()));
   for (int i = 0; i < agent.boundary.getSegmentCount(); ++i) stance.Put(agent.boundary.getSegment(i), 6);
-  stance.Put(static_cast<uint32_t>(agent.nneis));
-  for (int i = 0; i < agent.nneis; ++i) {
-    stance.Put(static_cast<uint32_t>(agent.neis[i].idx));
-    stance.Put(agent.neis[i].dist);
-  }
+  // Not its list of neighbours: a standing agent's update reads it only to part it from bodies it
+  // touches, and an agent is left out only while none can touch it (see NavigationSystem::Freeze).
   return true;
 }
 
@@ -138,6 +140,15 @@ struct Rest {
   bool touched = true;
   // Found settled and untouched, so its stance was not taken again: it is `after`.
   bool unchanged = false;
+  // Its list of neighbours is the one Detour's update would make now, if every agent in its range
+  // stands as it did then: made by its last update, and left out since only while all of them were.
+  bool listed = false;
+  // Left out of the update under way with the neighbours it listed (see KeepsItsNeighbours).
+  bool kept = false;
+  // Walking, it coasts through the update under way (see NavigationSystem::Coasts), and how many
+  // updates it coasted through since it last planned.
+  bool coasting = false;
+  int coasted = 0;
   Stance before;
   Stance after;
 };
@@ -165,6 +176,8 @@ struct NavigationSystem::Crowd {
   bool watched = false;
   // Its neighbour grid's cells are as wide as twice an agent's range (see MakeCrowd).
   bool coarseGrid = true;
+  // The widest radius of this update's agents.
+  float widest = 0;
 };
 
 namespace {
@@ -447,11 +460,13 @@ bool NavigationSystem::InRange(const Member& self, const Member& other, float ra
 
 void NavigationSystem::Gather(Crowd& crowd) {
   crowd.members.clear();
+  crowd.widest = 0;
   for (NavAgent* agent : _agents)
     if (agent->_crowdOwner == &crowd) {
       dtCrowdAgent* state = crowd.crowd->getEditableAgent(agent->_crowdSlot);
       crowd.members.push_back({agent, state, state->npos[0], state->npos[1], state->npos[2], state->params.height,
                                state->params.collisionQueryRange});
+      crowd.widest = std::max(crowd.widest, state->params.radius);
     }
 }
 
@@ -473,7 +488,7 @@ bool AvoidanceStandsStill(const dtCrowdAgent& state, float maxSpeed) {
 
 }  // namespace
 
-void NavigationSystem::UpdateParameters(Crowd& crowd, const Member& member) {
+void NavigationSystem::UpdateParameters(Crowd& crowd, const Member& member, float seconds) {
   NavAgent& agent = *member.agent;
   dtCrowdAgent* state = member.state;
   dtCrowdAgentParams params = state->params;
@@ -509,6 +524,12 @@ void NavigationSystem::UpdateParameters(Crowd& crowd, const Member& member) {
   }
   agent._stopApplied = agent._stopped;
   const dtCrowdAgentParams& now = state->params;
+  StillAgents::Rest& rest = crowd.rests[static_cast<std::size_t>(agent._crowdSlot)];
+  rest.coasting = Coasts(crowd, member, params, seconds);
+  if (rest.coasting) return;
+  // After coasting the velocity may change by as many updates' worth, so that the agent turns and
+  // speeds up as it would have over all of them.
+  params.maxAcceleration *= static_cast<float>(1 + rest.coasted);
   if (now.maxSpeed != params.maxSpeed || now.maxAcceleration != params.maxAcceleration ||
       now.updateFlags != params.updateFlags) {
     Touch(agent);
@@ -547,29 +568,105 @@ void NavigationSystem::OnNavigate(float seconds) {
   // Once every agent stands where this update starts from, so each sees its neighbours there.
   for (const auto& crowd : _crowds) {
     Gather(*crowd);
-    for (const Member& member : crowd->members) UpdateParameters(*crowd, member);
+    for (const Member& member : crowd->members) UpdateParameters(*crowd, member, seconds);
   }
   if (seconds > 0) {
     _skipped = 0;
+    _coasted = 0;
     for (const auto& crowd : _crowds) {
-      Freeze(*crowd);
+      Freeze(*crowd, seconds);
+      LeaveOutCoasting(*crowd);
       crowd->crowd->update(seconds, nullptr);
       Thaw(*crowd, seconds);
+      Coast(*crowd, seconds);
     }
   }
   for (NavAgent* agent : _agents)
-    if (agent->_crowdOwner) AfterUpdate(*agent, seconds);
+    if (agent->_crowdOwner && !(seconds > 0 && LeftOut(*agent))) AfterUpdate(*agent, seconds);
 }
 
-// Detour's update changes a standing agent (no target, no velocity) only through what it reads of
-// itself and of the agents in its range, never through the frame's length (but for the time since
-// its last plan, which Thaw adds). So an agent whose last update left it exactly as it found it,
-// unchanged since, whose agents in range are the same as then and all such agents too, would come
-// out of this update the same again: the update leaves
-// the whole still group out (as agents not walking, which Detour neither moves nor steers but
-// still counts as others' neighbours). Past 32 agents Detour's neighbour search may cut its list
-// short, so a bigger crowd is always updated in full.
-void NavigationSystem::Freeze(Crowd& crowd) {
+// Detour's obstacle avoidance samples some forty-five velocities for each walking agent: most of an
+// update's cost. A walker at its planned velocity, with no other walker in its range, no body it
+// could touch and its path's end not near, plans only every other update and keeps its velocity in
+// between: it moves on along its corridor as Detour moves it, unsteered, and the next plan may
+// change its velocity by both updates' worth (see UpdateParameters). Its course then lags by at
+// most an update's turn: millimetres on a straight, a centimetre or two through a turn. Walkers
+// steering round each other always plan: their avoidance is where a small difference grows.
+bool NavigationSystem::Coasts(const Crowd& crowd, const Member& member, const dtCrowdAgentParams& wanted,
+                              float seconds) const {
+  constexpr uint64_t kStride = 2;
+  if (!_coasting || seconds <= 0) return false;
+  const NavAgent& agent = *member.agent;
+  const dtCrowdAgent& state = *member.state;
+  if ((_updates + static_cast<uint64_t>(agent._crowdSlot)) % kStride != 0) return false;
+  if (agent._path != NavAgent::PathState::Moving || agent._stopped || state.state != DT_CROWDAGENT_STATE_WALKING ||
+      state.targetState != DT_CROWDAGENT_TARGET_VALID || state.ncorners == 0)
+    return false;
+  const dtCrowdAgentParams& now = state.params;
+  if (!(wanted.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) || wanted.updateFlags != now.updateFlags ||
+      wanted.maxSpeed != now.maxSpeed)
+    return false;
+  // Only at its planned velocity: one speeding up, slowing down or turning plans every update.
+  if (dtVdist2DSqr(state.vel, state.nvel) > kSteadyVelocity * kSteadyVelocity) return false;
+  const float speed = dtVlen(state.vel);
+  const float travel = speed * seconds * 2.0f;
+  const int last = state.ncorners - 1;
+  if (state.cornerFlags[last] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) return false;
+  if ((state.cornerFlags[last] & DT_STRAIGHTPATH_END) &&
+      dtVdist2D(state.npos, &state.cornerVerts[last * 3]) <= agent._stoppingDistance + now.radius * 2.0f + travel)
+    return false;
+  // Walkers steering round each other plan every update, and none coasts into a body.
+  for (const Member& other : crowd.members) {
+    if (&other == &member) continue;
+    const dtCrowdAgent& them = *other.state;
+    const float theirTravel = dtVlen(them.vel) * seconds * 2.0f;
+    const float reach = theirTravel > 0 ? now.collisionQueryRange + travel + theirTravel
+                                        : now.radius + them.params.radius + travel;
+    if (dtVdist2DSqr(state.npos, them.npos) <= reach * reach) return false;
+  }
+  return true;
+}
+
+void NavigationSystem::LeaveOutCoasting(Crowd& crowd) {
+  for (const Member& member : crowd.members)
+    if (crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)].coasting)
+      member.state->state = DT_CROWDAGENT_STATE_INVALID;
+}
+
+// What Detour's update does to a walking agent whose new velocity is its old one: integrates it and
+// keeps the agent on its corridor, and counts the time toward its next replan and path optimisation.
+void NavigationSystem::Coast(Crowd& crowd, float seconds) {
+  for (const Member& member : crowd.members) {
+    StillAgents::Rest& rest = crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)];
+    if (!rest.coasting) {
+      rest.coasted = 0;
+      continue;
+    }
+    ++rest.coasted;
+    rest.coasting = false;
+    ++_coasted;
+    dtCrowdAgent& state = *member.state;
+    state.state = DT_CROWDAGENT_STATE_WALKING;
+    if (dtVlen(state.vel) > 0.0001f)
+      dtVmad(state.npos, state.npos, state.vel, seconds);
+    else
+      dtVset(state.vel, 0, 0, 0);
+    state.corridor.movePosition(state.npos, &crowd.mesh->query(), crowd.crowd->getFilter(0));
+    dtVcopy(state.npos, state.corridor.getPos());
+    state.targetReplanTime += seconds;
+    state.topologyOptTime += seconds;
+  }
+}
+
+// Detour's update neither steers a standing agent (no target, no velocity) nor plans it a velocity;
+// it changes it only through what it reads of itself, and through the bodies it parts from it,
+// never through the frame's length (but for the time since its last plan, which Thaw adds). So an
+// agent whose last update left it exactly as it found it, unchanged since, and which no agent the
+// update moves can reach, would come out of this update the same again (but for its list of
+// neighbours, which Detour makes anew before it next reads it): the update leaves it out, as an
+// agent not walking, which Detour neither moves nor steers but still counts as others' neighbour.
+// Past 32 agents the crowd is always updated in full.
+void NavigationSystem::Freeze(Crowd& crowd, float seconds) {
   constexpr std::size_t kMaxFrozenCrowd = 32;
   crowd.watched = _shortcuts && crowd.members.size() <= kMaxFrozenCrowd;
   bool any = false;
@@ -577,6 +674,7 @@ void NavigationSystem::Freeze(Crowd& crowd) {
     StillAgents::Rest& rest = crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)];
     if (!crowd.watched) {
       rest.settled = rest.frozen = false;
+      rest.listed = !rest.coasting;
       continue;
     }
     // Settled and untouched since, it stands as the last update left it.
@@ -594,7 +692,10 @@ void NavigationSystem::Freeze(Crowd& crowd) {
     changed = false;
     for (const Member& member : crowd.members) {
       StillAgents::Rest& rest = crowd.rests[static_cast<std::size_t>(member.agent->_crowdSlot)];
-      if (rest.frozen && !KeepsItsNeighbours(crowd, member)) {
+      if (!rest.frozen) continue;
+      // The pass that changes nothing leaves each agent's answer for the frozen set as it ends.
+      rest.kept = rest.listed && KeepsItsNeighbours(crowd, member);
+      if (!rest.kept && !OutOfReach(crowd, member, seconds)) {
         rest.frozen = false;
         changed = true;
       }
@@ -605,11 +706,33 @@ void NavigationSystem::Freeze(Crowd& crowd) {
     if (rest.frozen) {
       member.state->state = DT_CROWDAGENT_STATE_INVALID;
       ++_skipped;
+      // Left out for being out of reach, its list may miss agents that came into range.
+      rest.listed = rest.kept;
     } else if (rest.unchanged) {
       // Updated after all: Thaw compares with where it starts from.
       rest.before = rest.after;
     }
   }
+}
+
+// Detour's update moves an agent by its velocity, which may change by its acceleration, and parts
+// bodies that overlap in four rounds, each moving an agent at most 0.35 of the widest overlap:
+// 1.4 times two radii in all. An agent not left out comes no further than that. A body touching a
+// frozen one keeps it out of the update too: the two were parted in balance with whatever else
+// touched them, which may have gone since.
+bool NavigationSystem::OutOfReach(const Crowd& crowd, const Member& member, float seconds) {
+  const dtCrowdAgent& self = *member.state;
+  for (const Member& other : crowd.members) {
+    if (&other == &member) continue;
+    const dtCrowdAgent& them = *other.state;
+    float reach = self.params.radius + them.params.radius;
+    if (!crowd.rests[static_cast<std::size_t>(other.agent->_crowdSlot)].frozen) {
+      const float travel = (dtVlen(them.vel) + them.params.maxAcceleration * seconds) * seconds;
+      reach += travel + 1.4f * (them.params.radius + crowd.widest);
+    }
+    if (dtVdist2DSqr(self.npos, them.npos) <= reach * reach) return false;
+  }
+  return true;
 }
 
 bool NavigationSystem::KeepsItsNeighbours(const Crowd& crowd, const Member& member) {
@@ -645,7 +768,14 @@ void NavigationSystem::Thaw(Crowd& crowd, float seconds) {
     }
     const bool standing = rest.standing && StillAgents::TakeStance(*member.state, rest.after);
     rest.settled = standing && rest.after == rest.before;
+    rest.listed = !rest.coasting;
   }
+}
+
+// An agent left out of the update stands as it did, with nothing for AfterUpdate to write.
+bool NavigationSystem::LeftOut(const NavAgent& agent) {
+  const auto& crowd = *static_cast<const Crowd*>(agent._crowdOwner);
+  return crowd.watched && crowd.rests[static_cast<std::size_t>(agent._crowdSlot)].frozen;
 }
 
 void NavigationSystem::Touch(const NavAgent& agent) {

@@ -12,6 +12,7 @@
 #include "platform/time/Clock.h"
 
 struct dtCrowdAgent;
+struct dtCrowdAgentParams;
 
 namespace Platform {
 
@@ -60,6 +61,12 @@ class NavigationSystem final : public Subsystem {
   void SetShortcuts(bool value) { _shortcuts = value; }
   // How many agents the last update left out.
   int skippedAgents() const { return _skipped; }
+  // Steady walkers clear of the others and of their path's end plan their velocity every other
+  // update and keep it in between (on by default; see Coasts). Independent of the shortcuts above,
+  // which stay exact either way.
+  void SetCoasting(bool value) { _coasting = value; }
+  // How many walkers coasted through the last update.
+  int coastedAgents() const { return _coasted; }
 
  private:
   struct Crowd;
@@ -76,17 +83,26 @@ class NavigationSystem final : public Subsystem {
   void Warp(NavAgent& agent, const Vector3& position);
   // Leaves out of the crowd's next update the standing agents it would not change, and brings
   // them back after it.
-  void Freeze(Crowd& crowd);
+  void Freeze(Crowd& crowd, float seconds);
   void Thaw(Crowd& crowd, float seconds);
   // Notes that `agent`'s crowd state is changed outside Detour's update: every change made so must
   // say so, as an agent settled and untouched is left out without its stance being taken again.
   static void Touch(const NavAgent& agent);
+  static bool LeftOut(const NavAgent& agent);
   // Whether the agents in range of a frozen `member` are all frozen and the ones it found last time.
   static bool KeepsItsNeighbours(const Crowd& crowd, const Member& member);
+  // Whether no agent can touch a frozen `member` in the update: none the update moves comes near
+  // enough, and no frozen one touches it now.
+  static bool OutOfReach(const Crowd& crowd, const Member& member, float seconds);
   // Lists the crowd's agents for this update.
   void Gather(Crowd& crowd);
   static bool InRange(const Member& self, const Member& other, float range);
-  void UpdateParameters(Crowd& crowd, const Member& member);
+  void UpdateParameters(Crowd& crowd, const Member& member, float seconds);
+  // Whether a walker keeps its velocity through this update rather than plan it again.
+  bool Coasts(const Crowd& crowd, const Member& member, const dtCrowdAgentParams& wanted, float seconds) const;
+  // Leaves the coasting walkers out of Detour's update, and moves them on after it.
+  static void LeaveOutCoasting(Crowd& crowd);
+  void Coast(Crowd& crowd, float seconds);
   void SubmitRequest(NavAgent& agent);
   void AfterUpdate(NavAgent& agent, float seconds);
   void Arrive(NavAgent& agent, bool snap);
@@ -100,7 +116,9 @@ class NavigationSystem final : public Subsystem {
   std::vector<Scene*> _waiting;
   uint64_t _updates = 1;
   bool _shortcuts = true;
+  bool _coasting = true;
   int _skipped = 0;
+  int _coasted = 0;
   mutable std::vector<float> _straightPath;
 };
 
