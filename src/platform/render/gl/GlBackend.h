@@ -76,10 +76,18 @@ class GlBackend final : public RenderBackend, private GpuResourceListener {
   void RunMesh(const MeshDraw& draw);
   void RunQuads(const QuadDraw& draw);
   void RunOverlay(int width, int height);
+  // Where a cover was found, and the one colour it leaves when it is plain: untinted and all its
+  // texels alike.
+  struct Cover {
+    std::size_t command = 0;
+    std::size_t quad = 0;
+    bool plain = false;
+    uint8_t fill[4] = {};
+  };
   // The command and quad from which the rest of the frame covers everything drawn before them;
   // false when nothing does.
-  bool FindCover(std::size_t& command, std::size_t& quad) const;
-  bool Covers(const QuadCommand& quads, std::size_t quad, int overlayWidth, int overlayHeight) const;
+  bool FindCover(Cover& cover) const;
+  bool Covers(const QuadCommand& quads, std::size_t quad, int overlayWidth, int overlayHeight, Cover& cover) const;
   void Rasterise(bool visible);
   bool Initialise(std::string& error);
   void OnGpuResourceReleased(uint64_t id) override { _released.push_back(id); }
@@ -95,7 +103,6 @@ class GlBackend final : public RenderBackend, private GpuResourceListener {
   unsigned _quadVao = 0;
   unsigned _quadVertexBuffer = 0;
   unsigned _quadIndexBuffer = 0;
-  std::size_t _quadBufferBytes = 0;
   int _width = 0;
   int _height = 0;
   CameraSetup _camera;
