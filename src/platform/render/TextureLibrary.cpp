@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/math/Mathf.h"
 
@@ -29,6 +31,43 @@ std::shared_ptr<Texture> Paint(const char* name, int width, int height, Shade sh
       for (int x = 0; x < width; ++x) {
         Color c = shade(PaintTexelCentre(x, width), PaintTexelCentre(y, height));
         for (float channel : {c.r, c.g, c.b, c.a}) *out++ = ChannelByte(channel);
+      }
+    }
+  });
+  return texture;
+}
+
+// A round picture whose alpha is exactly 0 or 1 outside a few bands of radius (in texels from the
+// centre), with an opaque white colour: only the texels in a band (with a margin far beyond any
+// rounding) are shaded; the rest are written straight, and the bytes are the same.
+template <class Shade>
+std::shared_ptr<Texture> PaintRound(const char* name, int size, std::vector<std::pair<float, float>> bands,
+                                    float alphaInside, Shade shade) {
+  auto texture = std::make_shared<Texture>(size, size, name);
+  texture->PaintLater([size, bands = std::move(bands), alphaInside, shade](uint8_t* out) {
+    constexpr double kMargin = 0.01;
+    for (int y = 0; y < size; ++y) {
+      const float v = PaintTexelCentre(y, size);
+      for (int x = 0; x < size; ++x) {
+        const float u = PaintTexelCentre(x, size);
+        const double du = u - 0.5, dv = v - 0.5;
+        const double radius = std::sqrt(du * du + dv * dv) * size;
+        // Outside every band the alpha flips at each band crossed, starting from the centre's.
+        bool shaded = false;
+        bool opaque = alphaInside > 0.5f;
+        for (const auto& [from, to] : bands) {
+          if (radius > from - kMargin && radius < to + kMargin) shaded = true;
+          if (radius >= to + kMargin) opaque = !opaque;
+        }
+        if (shaded) {
+          Color c = shade(u, v);
+          for (float channel : {c.r, c.g, c.b, c.a}) *out++ = ChannelByte(channel);
+        } else {
+          *out++ = 255;
+          *out++ = 255;
+          *out++ = 255;
+          *out++ = opaque ? 255 : 0;
+        }
       }
     }
   });
@@ -132,13 +171,13 @@ std::shared_ptr<Texture> Make(const std::string& name) {
     });
   }
   if (name == "circle") {
-    return Paint("circle", 128, 128, [](float u, float v) {
+    return PaintRound("circle", 128, {{62.0f, 63.5f}}, 1, [](float u, float v) {
       float r = std::hypot(u - 0.5f, v - 0.5f) * 128.0f;
       return Color(1, 1, 1, 1.0f - Smooth(62.0f, 63.5f, r));
     });
   }
   if (name == "ring") {
-    return Paint("ring", 256, 256, [](float u, float v) {
+    return PaintRound("ring", 256, {{113.0f, 115.0f}, {125.0f, 127.0f}}, 0, [](float u, float v) {
       float r = std::hypot(u - 0.5f, v - 0.5f) * 256.0f;
       float outer = 1.0f - Smooth(125.0f, 127.0f, r);
       float inner = Smooth(113.0f, 115.0f, r);
