@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <utility>
 #include <vector>
@@ -20,6 +21,19 @@ float Smooth(float edge0, float edge1, float x) {
 uint8_t ChannelByte(float channel) { return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
 
 float PaintTexelCentre(int i, int size) { return (static_cast<float>(i) + 0.5f) / static_cast<float>(size); }
+
+// A picture that depends on the texel's distance from the centre alone is the same mirrored
+// across either middle line: on a power-of-two square, texel centres mirror exactly (u to 1 - u),
+// so only the bottom-left quarter is shaded and the rest copied from it.
+void MirrorQuarter(uint8_t* rgba, int size) {
+  const int half = size / 2;
+  const std::size_t row = static_cast<std::size_t>(size) * 4;
+  for (int y = 0; y < half; ++y) {
+    uint8_t* line = rgba + static_cast<std::size_t>(y) * row;
+    for (int x = 0; x < half; ++x) std::memcpy(line + static_cast<std::size_t>(size - 1 - x) * 4, line + static_cast<std::size_t>(x) * 4, 4);
+    std::memcpy(rgba + static_cast<std::size_t>(size - 1 - y) * row, line, row);
+  }
+}
 
 // Calls shade(u, v) at each texel centre (u, v in 0..1) and stores the colour.
 template <class Shade>
@@ -44,11 +58,12 @@ template <class Shade>
 std::shared_ptr<Texture> PaintRound(const char* name, int size, std::vector<std::pair<float, float>> bands,
                                     float alphaInside, Shade shade) {
   auto texture = std::make_shared<Texture>(size, size, name);
-  texture->PaintLater([size, bands = std::move(bands), alphaInside, shade](uint8_t* out) {
+  texture->PaintLater([size, bands = std::move(bands), alphaInside, shade](uint8_t* picture) {
     constexpr double kMargin = 0.01;
-    for (int y = 0; y < size; ++y) {
+    for (int y = 0; y < size / 2; ++y) {
       const float v = PaintTexelCentre(y, size);
-      for (int x = 0; x < size; ++x) {
+      uint8_t* out = picture + static_cast<std::size_t>(y) * static_cast<std::size_t>(size) * 4;
+      for (int x = 0; x < size / 2; ++x) {
         const float u = PaintTexelCentre(x, size);
         const double du = u - 0.5, dv = v - 0.5;
         const double radius = std::sqrt(du * du + dv * dv) * size;
@@ -70,6 +85,7 @@ std::shared_ptr<Texture> PaintRound(const char* name, int size, std::vector<std:
         }
       }
     }
+    MirrorQuarter(picture, size);
   });
   return texture;
 }
@@ -97,9 +113,11 @@ std::shared_ptr<Texture> Make(const std::string& name) {
     auto texture = std::make_shared<Texture>(kSize, kSize, "transition");
     texture->PaintLater([shade, dark](uint8_t* out) {
       const uint8_t r = ChannelByte(dark.r), g = ChannelByte(dark.g), b = ChannelByte(dark.b);
-      for (int y = 0; y < kSize; ++y) {
+      uint8_t* const picture = out;
+      for (int y = 0; y < kSize / 2; ++y) {
         const float v = PaintTexelCentre(y, kSize);
-        for (int x = 0; x < kSize; ++x) {
+        out = picture + static_cast<std::size_t>(y) * kSize * 4;
+        for (int x = 0; x < kSize / 2; ++x) {
           const float u = PaintTexelCentre(x, kSize);
           const double du = u - 0.5, dv = v - 0.5, squared = du * du + dv * dv;
           if (squared < 0.3999 * 0.3999 || squared > 0.4101 * 0.4101) {
@@ -113,6 +131,7 @@ std::shared_ptr<Texture> Make(const std::string& name) {
           }
         }
       }
+      MirrorQuarter(picture, kSize);
     });
     return texture;
   }

@@ -17,8 +17,9 @@ namespace Platform {
 // or unlit meshes; textured, coloured quads), meshes and textures uploaded on first use and again
 // when their version changes (in place when the size is unchanged), quads streamed through one
 // buffer. A frame's calls are kept until it ends: what an opaque overlay quad over the whole
-// target hides (a closed fade) is then drawn with nothing to rasterise, so its meshes and
-// textures still upload and the driver still prepares its states, and the pixels are the same.
+// target hides (a closed fade) is then drawn with nothing to rasterise, one primitive a draw, so
+// its meshes and textures still upload and the driver still prepares its states, and the pixels
+// are the same; a cover of one colour is laid down as a clear of that colour.
 class GlBackend final : public RenderBackend, private GpuResourceListener {
  public:
   // nullptr with `error` when the target's context cannot run the renderer.
