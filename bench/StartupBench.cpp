@@ -65,6 +65,7 @@ struct Result {
   double glCallsMs[kFramesTraced] = {};  // of which inside the backend's calls
   double rasterMs[kFramesTraced] = {};   // of which waiting for the frame's drawing (`finish`)
   double readBackMs = 0;  // the last frame's multisample resolve and its pixels read back
+  int shaderCacheFiles = 0;  // what an empty shader cache held after the start: its compiled states
 };
 
 double Since(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
@@ -300,6 +301,12 @@ Result StartInChild(bool offscreen, int level, const std::string& shaderCache = 
   close(pipeEnds[0]);
   int status = 0;
   waitpid(child, &status, 0);
+  if (shaderCache.empty()) {
+    // Counted once the child is gone, so that every entry it wrote is there.
+    for (std::filesystem::recursive_directory_iterator at(data + "/mesa-shader-cache", ignored), end; at != end;
+         at.increment(ignored))
+      result.shaderCacheFiles += at->is_regular_file(ignored) && at->path().filename() != "index";
+  }
   std::filesystem::remove_all(data, ignored);
   return result;
 }
@@ -339,6 +346,9 @@ void Measure(benchmark::State& state, bool offscreen, int level, bool warmShader
   state.counters["egl_ms"] = median([](const Result& r) { return r.eglMs; });
   state.counters["backend_ms"] = median([](const Result& r) { return r.backendMs; });
   state.counters["read_back_ms"] = median([](const Result& r) { return r.readBackMs; });
+  // With an empty cache of its own, the pipeline states the start compiled; the floor for the
+  // game's first frame should compile as many as the game's start.
+  if (!warmShaderCache) state.counters["shader_cache_files"] = median([](const Result& r) { return r.shaderCacheFiles; });
   if (level == kMesaAlone || level == kMesaFloor) return;
   state.counters["engine_ms"] = median([](const Result& r) { return r.engineMs; });
   state.counters["build_list_ms"] = median([](const Result& r) { return r.buildListMs; });

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/math/Mathf.h"
 
@@ -19,6 +22,19 @@ uint8_t ChannelByte(float channel) { return static_cast<uint8_t>(std::lround(std
 
 float PaintTexelCentre(int i, int size) { return (static_cast<float>(i) + 0.5f) / static_cast<float>(size); }
 
+// A picture that depends on the texel's distance from the centre alone is the same mirrored
+// across either middle line: on a power-of-two square, texel centres mirror exactly (u to 1 - u),
+// so only the bottom-left quarter is shaded and the rest copied from it.
+void MirrorQuarter(uint8_t* rgba, int size) {
+  const int half = size / 2;
+  const std::size_t row = static_cast<std::size_t>(size) * 4;
+  for (int y = 0; y < half; ++y) {
+    uint8_t* line = rgba + static_cast<std::size_t>(y) * row;
+    for (int x = 0; x < half; ++x) std::memcpy(line + static_cast<std::size_t>(size - 1 - x) * 4, line + static_cast<std::size_t>(x) * 4, 4);
+    std::memcpy(rgba + static_cast<std::size_t>(size - 1 - y) * row, line, row);
+  }
+}
+
 // Calls shade(u, v) at each texel centre (u, v in 0..1) and stores the colour.
 template <class Shade>
 std::shared_ptr<Texture> Paint(const char* name, int width, int height, Shade shade) {
@@ -31,6 +47,45 @@ std::shared_ptr<Texture> Paint(const char* name, int width, int height, Shade sh
         for (float channel : {c.r, c.g, c.b, c.a}) *out++ = ChannelByte(channel);
       }
     }
+  });
+  return texture;
+}
+
+// A round picture whose alpha is exactly 0 or 1 outside a few bands of radius (in texels from the
+// centre), with an opaque white colour: only the texels in a band (with a margin far beyond any
+// rounding) are shaded; the rest are written straight, and the bytes are the same.
+template <class Shade>
+std::shared_ptr<Texture> PaintRound(const char* name, int size, std::vector<std::pair<float, float>> bands,
+                                    float alphaInside, Shade shade) {
+  auto texture = std::make_shared<Texture>(size, size, name);
+  texture->PaintLater([size, bands = std::move(bands), alphaInside, shade](uint8_t* picture) {
+    constexpr double kMargin = 0.01;
+    for (int y = 0; y < size / 2; ++y) {
+      const float v = PaintTexelCentre(y, size);
+      uint8_t* out = picture + static_cast<std::size_t>(y) * static_cast<std::size_t>(size) * 4;
+      for (int x = 0; x < size / 2; ++x) {
+        const float u = PaintTexelCentre(x, size);
+        const double du = u - 0.5, dv = v - 0.5;
+        const double radius = std::sqrt(du * du + dv * dv) * size;
+        // Outside every band the alpha flips at each band crossed, starting from the centre's.
+        bool shaded = false;
+        bool opaque = alphaInside > 0.5f;
+        for (const auto& [from, to] : bands) {
+          if (radius > from - kMargin && radius < to + kMargin) shaded = true;
+          if (radius >= to + kMargin) opaque = !opaque;
+        }
+        if (shaded) {
+          Color c = shade(u, v);
+          for (float channel : {c.r, c.g, c.b, c.a}) *out++ = ChannelByte(channel);
+        } else {
+          *out++ = 255;
+          *out++ = 255;
+          *out++ = 255;
+          *out++ = opaque ? 255 : 0;
+        }
+      }
+    }
+    MirrorQuarter(picture, size);
   });
   return texture;
 }
@@ -58,9 +113,11 @@ std::shared_ptr<Texture> Make(const std::string& name) {
     auto texture = std::make_shared<Texture>(kSize, kSize, "transition");
     texture->PaintLater([shade, dark](uint8_t* out) {
       const uint8_t r = ChannelByte(dark.r), g = ChannelByte(dark.g), b = ChannelByte(dark.b);
-      for (int y = 0; y < kSize; ++y) {
+      uint8_t* const picture = out;
+      for (int y = 0; y < kSize / 2; ++y) {
         const float v = PaintTexelCentre(y, kSize);
-        for (int x = 0; x < kSize; ++x) {
+        out = picture + static_cast<std::size_t>(y) * kSize * 4;
+        for (int x = 0; x < kSize / 2; ++x) {
           const float u = PaintTexelCentre(x, kSize);
           const double du = u - 0.5, dv = v - 0.5, squared = du * du + dv * dv;
           if (squared < 0.3999 * 0.3999 || squared > 0.4101 * 0.4101) {
@@ -74,6 +131,7 @@ std::shared_ptr<Texture> Make(const std::string& name) {
           }
         }
       }
+      MirrorQuarter(picture, kSize);
     });
     return texture;
   }
@@ -132,13 +190,13 @@ std::shared_ptr<Texture> Make(const std::string& name) {
     });
   }
   if (name == "circle") {
-    return Paint("circle", 128, 128, [](float u, float v) {
+    return PaintRound("circle", 128, {{62.0f, 63.5f}}, 1, [](float u, float v) {
       float r = std::hypot(u - 0.5f, v - 0.5f) * 128.0f;
       return Color(1, 1, 1, 1.0f - Smooth(62.0f, 63.5f, r));
     });
   }
   if (name == "ring") {
-    return Paint("ring", 256, 256, [](float u, float v) {
+    return PaintRound("ring", 256, {{113.0f, 115.0f}, {125.0f, 127.0f}}, 0, [](float u, float v) {
       float r = std::hypot(u - 0.5f, v - 0.5f) * 256.0f;
       float outer = 1.0f - Smooth(125.0f, 127.0f, r);
       float inner = Smooth(113.0f, 115.0f, r);

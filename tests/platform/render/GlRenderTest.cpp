@@ -310,6 +310,44 @@ TEST_F(GlRenderTest, OnlyAnOpaqueRectangleOverTheWholeScreenHidesTheScene) {
   ExpectColor(Pixel(0, 0), {0, 0, 255, 255}, 1, "the clear after the cover");
 }
 
+// A plain cover (untinted, its window of one colour) is laid down as a clear of its colour rather
+// than shaded over the whole target: every byte must be what shading it gives. The same picture
+// through a window too large to be looked into is shaded; through a small one it is cleared.
+TEST_F(GlRenderTest, APlainCoverLeavesTheBytesItsShadingLeaves) {
+  Box({0, 0, 0}, std::make_shared<Material>(Color::Red(), false));
+  const float w = kWidth, h = kHeight;
+  Rects ui;
+  render->SetUiSource(&ui);
+  // Colours whose bytes do not come back from a careless conversion (x / 255 * 255).
+  for (const Rgba colour : {Rgba{20, 23, 33, 255}, Rgba{254, 128, 1, 255}, Rgba{77, 151, 203, 255}}) {
+    Texture plain(128, 128, "plain");
+    for (int y = 0; y < 128; ++y)
+      for (int x = 0; x < 128; ++x) {
+        uint8_t* texel = plain.data() + (static_cast<std::size_t>(y) * 128 + static_cast<std::size_t>(x)) * 4;
+        texel[0] = static_cast<uint8_t>(colour.r);
+        texel[1] = static_cast<uint8_t>(colour.g);
+        texel[2] = static_cast<uint8_t>(colour.b);
+        texel[3] = 255;
+      }
+    plain.MarkChanged();
+    // With a smaller square after it, in its batch, which must still show.
+    const Rects::Rect after{{30, 30, 10, 10}, Color::Green()};
+    ui.rects = {{{0, 0, w, h}, Color::White(), &plain, {0, 0, 1, 1}}, after};
+    Frame();
+    const std::vector<uint8_t> shaded = pixels;
+    ui.rects = {{{0, 0, w, h}, Color::White(), &plain, {0.25f, 0.25f, 0.1f, 0.1f}}, after};
+    Frame();
+    EXPECT_EQ(pixels, shaded) << "cover " << colour.r << ", " << colour.g << ", " << colour.b;
+    ExpectColor(Pixel(0, 0), colour, 0, "the cover's colour");
+    ExpectColor(Pixel(35, 35), {0, 255, 0, 255}, 0, "the square after the cover");
+  }
+  // Tinted, a cover is shaded as before.
+  ui.rects = {{{0, 0, w, h}, Color(0.5f, 0.5f, 0.5f, 1)}};
+  Frame();
+  ExpectColor(Pixel(0, 0), {128, 128, 128, 255}, 1, "a tinted cover");
+  ExpectColor(At({0, 0, 0}), {128, 128, 128, 255}, 1, "the box under a tinted cover");
+}
+
 TEST_F(GlRenderTest, ScreenshotIsWrittenAsPng) {
   Box({0, 0, 0}, std::make_shared<Material>(Color::Red(), false));
   Frame();

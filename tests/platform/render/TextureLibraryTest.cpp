@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace Platform;
 
@@ -48,6 +49,41 @@ TEST(TextureLibraryTest, TheTransitionPictureIsTheSoftCircleTexelForTexel) {
     }
   EXPECT_EQ(mismatches, 0);
   EXPECT_GT(edge, 1000) << "the soft edge is there";
+}
+
+// The round pictures are painted quickly away from their soft edges; every texel is still what
+// shading it by its radius gives, and each edge is there.
+TEST(TextureLibraryTest, TheRoundPicturesAreTheirShadingTexelForTexel) {
+  auto smooth = [](float edge0, float edge1, float x) {
+    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+  };
+  struct Case {
+    const char* name;
+    std::function<float(float)> alpha;  // of the radius in texels
+  } cases[] = {
+      {"circle", [&](float r) { return 1.0f - smooth(62.0f, 63.5f, r); }},
+      {"ring", [&](float r) { return (1.0f - smooth(125.0f, 127.0f, r)) * smooth(113.0f, 115.0f, r); }},
+  };
+  auto byte = [](float c) { return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto picture = TextureLibrary::Get(c.name);
+    const int size = picture->width();
+    const std::vector<uint8_t>& pixels = picture->pixels();
+    int edge = 0, mismatches = 0;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+        const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
+        const int alpha = byte(c.alpha(std::hypot(u - 0.5f, v - 0.5f) * static_cast<float>(size)));
+        edge += alpha != 0 && alpha != 255;
+        const uint8_t* texel = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4];
+        mismatches += texel[0] != 255 || texel[1] != 255 || texel[2] != 255 || texel[3] != alpha;
+      }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(edge, size) << "the soft edges are there";
+  }
 }
 
 TEST(TextureLibraryTest, GeneratedPicturesHaveTheirShapes) {

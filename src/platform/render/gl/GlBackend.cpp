@@ -21,6 +21,7 @@ namespace Platform {
 namespace {
 
 constexpr std::size_t kMaxQuads = 16384;
+constexpr std::size_t kMinQuadBufferBytes = 4096;
 
 const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
@@ -178,8 +179,7 @@ bool GlBackend::Initialise(std::string& error) {
                GL_STATIC_DRAW);
   glGenBuffers(1, &_quadVertexBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, _quadVertexBuffer);
-  _quadBufferBytes = 4096 * 4 * sizeof(QuadVertex);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quadBufferBytes), nullptr, GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMinQuadBufferBytes), nullptr, GL_STREAM_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
                         reinterpret_cast<const void*>(offsetof(QuadVertex, position)));
@@ -224,10 +224,7 @@ bool GlBackend::BeginFrame(int& width, int& height) {
   height = _height;
   glBindFramebuffer(GL_FRAMEBUFFER, _target->drawFramebuffer());
   glViewport(0, 0, _width, _height);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The frame's clear waits for EndFrame, which knows whether a cover fills it.
   _commands.clear();
   _cameraCommands.clear();
   _meshCommands.clear();
@@ -267,7 +264,8 @@ void GlBackend::BeginOverlay(int width, int height) {
 // Whether an overlay quad fills the whole target with alpha 1: blended over anything, it leaves
 // only its own colour. Only textures without mipmaps are looked into (a clamped window of them,
 // with a texel's margin for filtering and rounding), and only a small window.
-bool GlBackend::Covers(const QuadCommand& quads, std::size_t quad, int overlayWidth, int overlayHeight) const {
+bool GlBackend::Covers(const QuadCommand& quads, std::size_t quad, int overlayWidth, int overlayHeight,
+                       Cover& cover) const {
   const QuadDraw& draw = quads.draw;
   if (!draw.overlay || overlayWidth != _width || overlayHeight != _height) return false;
   const ScreenRect& clip = draw.clip;
@@ -296,14 +294,22 @@ bool GlBackend::Covers(const QuadCommand& quads, std::size_t quad, int overlayWi
   const int x0 = first(uMin, tw), x1 = last(uMax, tw), y0 = first(vMin, th), y1 = last(vMax, th);
   if ((x1 - x0 + 1) * (y1 - y0 + 1) > 4096) return false;
   const std::vector<uint8_t>& pixels = texture->pixels();
+  const uint8_t* corner0 = &pixels[(static_cast<std::size_t>(y0) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(x0)) * 4];
+  // Untinted, a window of one colour samples as that colour exactly, whatever the filtering.
+  bool plain = true;
+  for (int k = 0; k < 4; ++k) plain = plain && corner[k].color == 0xFFFFFFFFu;
   for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x)
-      if (pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(x)) * 4 + 3] != 0xFF)
-        return false;
+    for (int x = x0; x <= x1; ++x) {
+      const uint8_t* texel = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(x)) * 4];
+      if (texel[3] != 0xFF) return false;
+      plain = plain && std::memcmp(texel, corner0, 4) == 0;
+    }
+  cover.plain = plain;
+  std::memcpy(cover.fill, corner0, 4);
   return true;
 }
 
-bool GlBackend::FindCover(std::size_t& command, std::size_t& quad) const {
+bool GlBackend::FindCover(Cover& cover) const {
   bool found = false;
   std::pair<int, int> overlay{0, 0};
   for (std::size_t c = 0; c < _commands.size(); ++c) {
@@ -311,9 +317,9 @@ bool GlBackend::FindCover(std::size_t& command, std::size_t& quad) const {
     if (_commands[c].kind != Command::Kind::Quads) continue;
     const QuadCommand& quads = _quadCommands[_commands[c].index];
     for (std::size_t q = quads.draw.quadCount; q-- > 0;)
-      if (Covers(quads, q, overlay.first, overlay.second)) {
-        command = c;
-        quad = q;
+      if (Covers(quads, q, overlay.first, overlay.second, cover)) {
+        cover.command = c;
+        cover.quad = q;
         found = true;
         break;
       }
@@ -418,6 +424,16 @@ unsigned GlBackend::Bind(const Texture* texture) {
     // that as a blit whose shaders it compiles first (Mesa's llvmpipe: about 90 ms in the first
     // frame), and the halving below gives the same texels.
     const bool ownMipmaps = mipmaps && MipmapChain::Fits(texture->width(), texture->height());
+    // Set before the pictures go in: told that no mipmaps are sampled, the driver stores the one
+    // level instead of a whole chain it would zero first.
+    GLint wrap = texture->wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    bool linear = texture->filter == TextureFilter::Linear;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
+                            : (linear ? GL_LINEAR : GL_NEAREST));
     int level = 0;
     int width = texture->width(), height = texture->height();
     const uint8_t* pixels = texture->pixels().data();
@@ -435,14 +451,6 @@ unsigned GlBackend::Bind(const Texture* texture) {
     }
     gpu.width = texture->width();
     gpu.height = texture->height();
-    GLint wrap = texture->wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    bool linear = texture->filter == TextureFilter::Linear;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
-                            : (linear ? GL_LINEAR : GL_NEAREST));
     if (mipmaps && !ownMipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     gpu.version = texture->version();
   }
@@ -486,13 +494,16 @@ void GlBackend::RunMesh(const MeshDraw& draw) {
   }
   glBindVertexArray(gpu.vao);
   Rasterise(!_hidden);
-  glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+  // Hidden, one triangle prepares the draw's states and buffers as the whole mesh would, without
+  // shading every vertex of it.
+  glDrawElements(GL_TRIANGLES, _hidden ? std::min(gpu.indexCount, 3) : gpu.indexCount, GL_UNSIGNED_INT, nullptr);
   glBindVertexArray(0);
 }
 
 void GlBackend::RunQuads(const QuadDraw& draw) {
   if (draw.quadCount == 0) return;
-  std::size_t quads = std::min(draw.quadCount, kMaxQuads);
+  // Hidden, one quad prepares the draw as all of them would.
+  std::size_t quads = _hidden ? 1 : std::min(draw.quadCount, kMaxQuads);
   std::size_t bytes = quads * 4 * sizeof(QuadVertex);
   glUseProgram(_quadProgram.id);
   const Matrix4x4& mvp = draw.overlay ? _overlayProjection : _camera.viewProjection;
@@ -511,13 +522,13 @@ void GlBackend::RunQuads(const QuadDraw& draw) {
   }
   glBindVertexArray(_quadVao);
   glBindBuffer(GL_ARRAY_BUFFER, _quadVertexBuffer);
-  if (bytes > _quadBufferBytes) {
-    _quadBufferBytes = bytes;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quadBufferBytes), nullptr, GL_STREAM_DRAW);
-  } else {
-    // Orphaning: the driver hands out fresh storage instead of waiting for the previous draw.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quadBufferBytes), nullptr, GL_STREAM_DRAW);
-  }
+  // Orphaning: the driver hands out fresh storage instead of waiting for the previous draw. The
+  // storage is sized to the draw (a power of two, so that few sizes recur for the driver to
+  // recycle): a software driver zeroes every new store, and a full-size one for each of a frame's
+  // few-quad draws cost the first frames megabytes of fresh pages.
+  std::size_t storage = kMinQuadBufferBytes;
+  while (storage < bytes) storage *= 2;
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(storage), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), draw.vertices);
   Rasterise(!_hidden);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
@@ -536,8 +547,20 @@ void GlBackend::RunOverlay(int width, int height) {
 }
 
 void GlBackend::EndFrame() {
-  std::size_t cover = 0, coverQuad = 0;
-  const bool covered = FindCover(cover, coverQuad);
+  Cover found;
+  const bool covered = FindCover(found);
+  const std::size_t cover = found.command, coverQuad = found.quad;
+  // A plain cover leaves its one colour on every sample: the frame is cleared to it instead of
+  // shading the whole target (the same bytes: a colour read from a texel converts back to it), and
+  // the cover itself is drawn hidden, so that its state is prepared as before.
+  const bool filled = covered && found.plain;
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  if (filled)
+    glClearColor(found.fill[0] / 255.0f, found.fill[1] / 255.0f, found.fill[2] / 255.0f, found.fill[3] / 255.0f);
+  else
+    glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (std::size_t c = 0; c < _commands.size(); ++c) {
     _hidden = covered && c < cover;
     const Command& command = _commands[c];
@@ -555,6 +578,15 @@ void GlBackend::EndFrame() {
           // The quads before the cover in its own batch share its states: they are left out.
           draw.vertices += coverQuad * 4;
           draw.quadCount -= coverQuad;
+          if (filled) {
+            QuadDraw coverOnly = draw;
+            coverOnly.quadCount = 1;
+            _hidden = true;
+            RunQuads(coverOnly);
+            _hidden = false;
+            draw.vertices += 4;
+            draw.quadCount -= 1;
+          }
         }
         RunQuads(draw);
         break;

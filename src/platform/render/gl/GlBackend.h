@@ -17,8 +17,9 @@ namespace Platform {
 // or unlit meshes; textured, coloured quads), meshes and textures uploaded on first use and again
 // when their version changes (in place when the size is unchanged), quads streamed through one
 // buffer. A frame's calls are kept until it ends: what an opaque overlay quad over the whole
-// target hides (a closed fade) is then drawn with nothing to rasterise, so its meshes and
-// textures still upload and the driver still prepares its states, and the pixels are the same.
+// target hides (a closed fade) is then drawn with nothing to rasterise, one primitive a draw, so
+// its meshes and textures still upload and the driver still prepares its states, and the pixels
+// are the same; a cover of one colour is laid down as a clear of that colour.
 class GlBackend final : public RenderBackend, private GpuResourceListener {
  public:
   // nullptr with `error` when the target's context cannot run the renderer.
@@ -76,10 +77,18 @@ class GlBackend final : public RenderBackend, private GpuResourceListener {
   void RunMesh(const MeshDraw& draw);
   void RunQuads(const QuadDraw& draw);
   void RunOverlay(int width, int height);
+  // Where a cover was found, and the one colour it leaves when it is plain: untinted and all its
+  // texels alike.
+  struct Cover {
+    std::size_t command = 0;
+    std::size_t quad = 0;
+    bool plain = false;
+    uint8_t fill[4] = {};
+  };
   // The command and quad from which the rest of the frame covers everything drawn before them;
   // false when nothing does.
-  bool FindCover(std::size_t& command, std::size_t& quad) const;
-  bool Covers(const QuadCommand& quads, std::size_t quad, int overlayWidth, int overlayHeight) const;
+  bool FindCover(Cover& cover) const;
+  bool Covers(const QuadCommand& quads, std::size_t quad, int overlayWidth, int overlayHeight, Cover& cover) const;
   void Rasterise(bool visible);
   bool Initialise(std::string& error);
   void OnGpuResourceReleased(uint64_t id) override { _released.push_back(id); }
@@ -95,7 +104,6 @@ class GlBackend final : public RenderBackend, private GpuResourceListener {
   unsigned _quadVao = 0;
   unsigned _quadVertexBuffer = 0;
   unsigned _quadIndexBuffer = 0;
-  std::size_t _quadBufferBytes = 0;
   int _width = 0;
   int _height = 0;
   CameraSetup _camera;
