@@ -15,20 +15,19 @@ namespace Platform {
 
 namespace {
 
-// Every enabled camera on an active object, in scene order.
+// Every camera, switched on or not, in scene order.
 void FindCameras(SceneObject& object, std::vector<Ref<Camera>>& out) {
-  if (!object.activeInHierarchy()) return;
   for (const auto& component : object.components())
-    if (auto* camera = dynamic_cast<Camera*>(component.get()); camera && camera->enabled()) out.emplace_back(camera);
+    if (auto* camera = dynamic_cast<Camera*>(component.get())) out.emplace_back(camera);
   for (Transform* child : object.transform().children()) FindCameras(child->sceneObject(), out);
 }
 
-// The cameras as last found, while nothing was made, destroyed, moved between parents, switched
-// on or off since (the engine's change count): asked every frame (the health bar, footprints),
-// the answer is then the first of them marked main, without a walk of the scenes.
+// The cameras as last found, while nothing was made, destroyed, moved between parents, enabled or
+// disabled since (the engine's structure count): asked every frame (the health bar, footprints),
+// the answer is then the first of them switched on and marked main, without a walk of the scenes.
 struct FoundCameras {
   const Engine* engine = nullptr;
-  uint64_t changeVersion = 0;
+  uint64_t structureVersion = 0;
   std::vector<Ref<Camera>> cameras;
 };
 FoundCameras sFound;
@@ -40,7 +39,7 @@ Camera* Camera::main() {
   Engine& engine = Engine::Current();
   // A camera found before that is gone means another engine, or a missed change: look again. So
   // does an empty list, which no destroyed camera could tell apart from another engine's.
-  bool found = sFound.engine == &engine && sFound.changeVersion == engine.changeVersion() && !sFound.cameras.empty();
+  bool found = sFound.engine == &engine && sFound.structureVersion == engine.structureVersion() && !sFound.cameras.empty();
   for (std::size_t i = 0; found && i < sFound.cameras.size(); ++i) found = static_cast<bool>(sFound.cameras[i]);
   if (!found) {
     sFound.cameras.clear();
@@ -50,10 +49,10 @@ Camera* Camera::main() {
       for (SceneObject* root : scene->rootObjects()) FindCameras(*root, sFound.cameras);
     }
     sFound.engine = &engine;
-    sFound.changeVersion = engine.changeVersion();
+    sFound.structureVersion = engine.structureVersion();
   }
   for (const Ref<Camera>& camera : sFound.cameras)
-    if (camera->isMain) return camera.Get();
+    if (camera->isMain && camera->enabled() && camera->sceneObject().activeInHierarchy()) return camera.Get();
   return nullptr;
 }
 

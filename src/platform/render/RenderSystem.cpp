@@ -63,7 +63,7 @@ void FillSlots(std::vector<uint32_t>& slots, const std::vector<Entry>& entries) 
 }
 
 template <class Entry, class Key>
-const Entry* FindIn(const std::vector<uint32_t>& slots, const std::vector<Entry>& entries, const Key* key) {
+const Entry* FindEntry(const std::vector<uint32_t>& slots, const std::vector<Entry>& entries, const Key* key) {
   if (slots.empty()) return nullptr;
   const std::size_t mask = slots.size() - 1;
   for (std::size_t slot = HashOf(key) & mask;; slot = (slot + 1) & mask) {
@@ -460,7 +460,7 @@ bool RenderSystem::GatherChanged(uint64_t changes, uint64_t edits) {
   _changed.clear();
   for (const uint32_t at : _unwatched) _marks[at] = _mark;
   for (uint64_t n = _changesRead + 1; n <= changes; ++n) {
-    const ObjectRange* range = FindIn(_objectSlots, _objects, Transform::ChangedAt(n));
+    const ObjectRange* range = FindEntry(_objectSlots, _objects, Transform::ChangedAt(n));
     if (!range) continue;
     for (uint32_t at = range->first; at < range->end; ++at)
       if (_marks[at] != _mark) {
@@ -469,7 +469,7 @@ bool RenderSystem::GatherChanged(uint64_t changes, uint64_t edits) {
       }
   }
   for (uint64_t n = _editsRead + 1; n <= edits; ++n) {
-    const MeshRange* range = FindIn(_meshSlots, _meshRanges, Mesh::EditedAt(n));
+    const MeshRange* range = FindEntry(_meshSlots, _meshRanges, Mesh::EditedAt(n));
     if (!range) continue;
     for (uint32_t user = range->first; user < range->end; ++user) {
       const uint32_t at = _meshUsers[user].source;
