@@ -720,15 +720,19 @@ void RenderSystem::ListMeshDraws(const Camera& camera, const Frustum& frustum, c
               .get());
     }
   }
-  // The materials the draws were sorted by, each once (a few, shared by many meshes).
+  // The materials the draws were sorted by, each once (many renderers have their own copy, so
+  // there are about as many as meshes: sorted by address rather than searched).
   _keptMaterials.clear();
   for (const std::vector<DrawItem>* list : {&_opaque, &_transparent})
-    for (const DrawItem& draw : *list) {
-      if (!_keptMaterials.empty() && _keptMaterials.back().material == draw.material) continue;
-      bool known = false;
-      for (const KeptMaterial& kept : _keptMaterials) known = known || kept.material == draw.material;
-      if (!known) _keptMaterials.push_back({draw.material, draw.material->transparent, draw.material->renderQueue});
-    }
+    for (const DrawItem& draw : *list)
+      if (_keptMaterials.empty() || _keptMaterials.back().material != draw.material)
+        _keptMaterials.push_back({draw.material, draw.material->transparent, draw.material->renderQueue});
+  std::sort(_keptMaterials.begin(), _keptMaterials.end(), [](const KeptMaterial& a, const KeptMaterial& b) {
+    return std::less<const Material*>()(a.material, b.material);
+  });
+  _keptMaterials.erase(std::unique(_keptMaterials.begin(), _keptMaterials.end(),
+                                   [](const KeptMaterial& a, const KeptMaterial& b) { return a.material == b.material; }),
+                       _keptMaterials.end());
   _kept.valid = comparable;
   _kept.view = _view;
   _kept.cullingMask = camera.cullingMask;
