@@ -1,10 +1,13 @@
 #include "platform/render/Camera.h"
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "platform/math/Mathf.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 
@@ -12,28 +15,44 @@ namespace Platform {
 
 namespace {
 
-Camera* FindMain(SceneObject& object) {
-  if (!object.activeInHierarchy()) return nullptr;
+// Every camera, switched on or not, in scene order.
+void FindCameras(SceneObject& object, std::vector<Ref<Camera>>& out) {
   for (const auto& component : object.components())
-    if (auto* camera = dynamic_cast<Camera*>(component.get()); camera && camera->enabled() && camera->isMain)
-      return camera;
-  for (Transform* child : object.transform().children())
-    if (Camera* found = FindMain(child->sceneObject())) return found;
-  return nullptr;
+    if (auto* camera = dynamic_cast<Camera*>(component.get())) out.emplace_back(camera);
+  for (Transform* child : object.transform().children()) FindCameras(child->sceneObject(), out);
 }
+
+// The cameras as last found, while nothing was made, destroyed, moved between parents, enabled or
+// disabled since (the engine's structure count): asked every frame (the health bar, footprints),
+// the answer is then the first of them switched on and marked main, without a walk of the scenes.
+struct FoundCameras {
+  const Engine* engine = nullptr;
+  uint64_t structureVersion = 0;
+  std::vector<Ref<Camera>> cameras;
+};
+FoundCameras sFound;
 
 }  // namespace
 
 Camera* Camera::main() {
   if (!Engine::HasCurrent()) return nullptr;
   Engine& engine = Engine::Current();
-  for (SceneObject* root : engine.keptAcrossScenes().rootObjects())
-    if (Camera* found = FindMain(*root)) return found;
-  for (const auto& scene : engine.loadedScenes()) {
-    if (!scene->live()) continue;
-    for (SceneObject* root : scene->rootObjects())
-      if (Camera* found = FindMain(*root)) return found;
+  // A camera found before that is gone means another engine, or a missed change: look again. So
+  // does an empty list, which no destroyed camera could tell apart from another engine's.
+  bool found = sFound.engine == &engine && sFound.structureVersion == engine.structureVersion() && !sFound.cameras.empty();
+  for (std::size_t i = 0; found && i < sFound.cameras.size(); ++i) found = static_cast<bool>(sFound.cameras[i]);
+  if (!found) {
+    sFound.cameras.clear();
+    for (SceneObject* root : engine.keptAcrossScenes().rootObjects()) FindCameras(*root, sFound.cameras);
+    for (const auto& scene : engine.loadedScenes()) {
+      if (!scene->live()) continue;
+      for (SceneObject* root : scene->rootObjects()) FindCameras(*root, sFound.cameras);
+    }
+    sFound.engine = &engine;
+    sFound.structureVersion = engine.structureVersion();
   }
+  for (const Ref<Camera>& camera : sFound.cameras)
+    if (camera->isMain && camera->enabled() && camera->sceneObject().activeInHierarchy()) return camera.Get();
   return nullptr;
 }
 

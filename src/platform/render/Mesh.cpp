@@ -23,17 +23,17 @@ Mesh::~Mesh() { GpuResources::Released(_id); }
 void Mesh::SetVertices(const Vector3* data, std::size_t count) {
   _vertices.assign(data, data + count);
   RecalculateBounds();
-  ++_version;
+  Edited();
 }
 
 void Mesh::SetUVs(const Vector2* data, std::size_t count) {
   _uv.assign(data, data + count);
-  ++_version;
+  Edited();
 }
 
 void Mesh::SetNormals(const Vector3* data, std::size_t count) {
   _normals.assign(data, data + count);
-  ++_version;
+  Edited();
 }
 
 void Mesh::SetTriangles(const int* data, std::size_t count) {
@@ -44,14 +44,14 @@ void Mesh::SetTriangles(const int* data, std::size_t count) {
     _triangles[i] = data[i] < 0 ? UINT32_MAX : static_cast<uint32_t>(data[i]);
     _maxIndex = std::max(_maxIndex, _triangles[i]);
   }
-  ++_version;
+  Edited();
 }
 
 void Mesh::SetTriangles(const uint32_t* data, std::size_t count) {
   _triangles.assign(data, data + count);
   _maxIndex = 0;
   for (uint32_t index : _triangles) _maxIndex = std::max(_maxIndex, index);
-  ++_version;
+  Edited();
 }
 
 void Mesh::Clear() {
@@ -61,7 +61,7 @@ void Mesh::Clear() {
   _triangles.clear();
   _maxIndex = 0;
   _bounds = {};
-  ++_version;
+  Edited();
 }
 
 void Mesh::RecalculateBounds() {
@@ -89,7 +89,7 @@ void Mesh::RecalculateNormals() {
     for (int k = 0; k < 3; ++k) _normals[_triangles[i + static_cast<std::size_t>(k)]] += face;
   }
   for (Vector3& n : _normals) n = n.Normalized();
-  ++_version;
+  Edited();
 }
 
 bool Mesh::Valid(std::string* why) const {

@@ -56,9 +56,22 @@ class Mesh {
   // Identifies the mesh to the renderer's GPU copies; `version` changes with every edit.
   uint64_t id() const { return _id; }
   uint64_t version() const { return _version; }
+  // The edits of the meshes someone asked to hear of (the renderer's), in order: the last kEditLog
+  // of them are kept, so that a reader that keeps what it worked out of many meshes looks again
+  // at only those edited; one that fell further behind looks at all of them.
+  static constexpr uint64_t kEditLog = 1024;
+  static uint64_t editCount() { return sEditCount; }
+  static const Mesh* EditedAt(uint64_t n) { return sEdits[n & (kEditLog - 1)]; }
+  void ReportEdits() const { _reported = true; }
 
  private:
   void RecalculateBounds();
+  void Edited() {
+    ++_version;
+    if (_reported) sEdits[++sEditCount & (kEditLog - 1)] = this;
+  }
+  static inline uint64_t sEditCount = 0;
+  static inline const Mesh* sEdits[kEditLog] = {};
 
   std::string _name;
   std::vector<Vector3> _vertices;
@@ -69,6 +82,7 @@ class Mesh {
   uint32_t _maxIndex = 0;
   uint64_t _id;
   uint64_t _version = 1;
+  mutable bool _reported = false;
 };
 
 }  // namespace Platform

@@ -6,6 +6,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderFieldTraits.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
 
 namespace Platform {
 
@@ -13,7 +14,10 @@ namespace Platform {
 class MeshFilter final : public Component {
  public:
   const std::shared_ptr<Mesh>& mesh() const { return _mesh; }
-  void SetMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }
+  void SetMesh(std::shared_ptr<Mesh> mesh) {
+    _mesh = std::move(mesh);
+    if (attached()) transform().NoteChanged();
+  }
 
   static void Fields(FieldList<MeshFilter>& f) { f("mesh", &MeshFilter::_mesh); }
 

@@ -43,6 +43,36 @@ float MaxScale(const Matrix4x4& m) {
   return std::sqrt(std::max({Column(m, 0).SqrMagnitude(), Column(m, 1).SqrMagnitude(), Column(m, 2).SqrMagnitude()}));
 }
 
+constexpr uint32_t kNoEntry = UINT32_MAX;
+
+std::size_t HashOf(const void* key) {
+  return static_cast<std::size_t>((reinterpret_cast<uintptr_t>(key) >> 4) * 0x9E3779B97F4A7C15ull >> 20);
+}
+
+// An open-addressed index by address into `entries` (each with its `key`), twice as roomy as needed.
+template <class Entry>
+void FillSlots(std::vector<uint32_t>& slots, const std::vector<Entry>& entries) {
+  std::size_t size = 16;
+  while (size < entries.size() * 2) size *= 2;
+  slots.assign(size, kNoEntry);
+  for (std::size_t index = 0; index < entries.size(); ++index) {
+    std::size_t slot = HashOf(entries[index].key()) & (size - 1);
+    while (slots[slot] != kNoEntry) slot = (slot + 1) & (size - 1);
+    slots[slot] = static_cast<uint32_t>(index);
+  }
+}
+
+template <class Entry, class Key>
+const Entry* FindEntry(const std::vector<uint32_t>& slots, const std::vector<Entry>& entries, const Key* key) {
+  if (slots.empty()) return nullptr;
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t slot = HashOf(key) & mask;; slot = (slot + 1) & mask) {
+    const uint32_t index = slots[slot];
+    if (index == kNoEntry) return nullptr;
+    if (entries[index].key() == key) return &entries[index];
+  }
+}
+
 }  // namespace
 
 // The six planes of the view volume (Gribb and Hartmann), pointing inwards.
@@ -163,6 +193,8 @@ void RenderSystem::ListSources() {
   _sources.clear();
   _cameraSources.clear();
   _bones.clear();
+  _objects.clear();
+  _gatheredAll = false;
   // What a walk finds may sit where something else sat (a renderer made where one was destroyed).
   _kept.valid = false;
   for (SceneObject* root : _engine.keptAcrossScenes().rootObjects()) Walk(*root);
@@ -181,6 +213,19 @@ void RenderSystem::ListSources() {
   // Entries keep what they worked out for whatever now sits in their place: each is checked
   // against its mesh and transform before use.
   _placed.resize(slots);
+  _unwatched.clear();
+  _meshWatches.clear();
+  for (std::size_t at = 0; at < _sources.size(); ++at) {
+    Source& source = _sources[at];
+    if (source.part == Part::MeshRenderer) {
+      source.watch = static_cast<uint32_t>(_meshWatches.size());
+      _meshWatches.push_back({nullptr, static_cast<uint32_t>(at)});
+    } else {
+      _unwatched.push_back(static_cast<uint32_t>(at));
+    }
+  }
+  _marks.assign(_sources.size(), 0u);
+  FillSlots(_objectSlots, _objects);
   _sourcesVersion = _engine.structureVersion();
   _sourcesValid = true;
 }
@@ -234,6 +279,12 @@ void RenderSystem::Walk(SceneObject& object) {
   // An object switched off takes everything below it out: the gathering jumps past it all.
   for (std::size_t i = first; i < _sources.size() && _sources[i].object == &object; ++i)
     _sources[i].subtreeEnd = static_cast<uint32_t>(_sources.size());
+  // What changes at this transform (a move, a switch, a layer, a mesh) can change the sources
+  // below it, and only those.
+  if (_sources.size() > first) {
+    _objects.push_back({&object.transform(), static_cast<uint32_t>(first), static_cast<uint32_t>(_sources.size())});
+    object.transform().ReportChanges();
+  }
 }
 
 // Called for every mesh of every frame: the checks inline, the work worked out again apart.
@@ -303,9 +354,7 @@ bool RenderSystem::Gather() {
   _cameras.clear();
   _drawnLayers = 0;
   _light = nullptr;
-  _meshCount = 0;
   _movedMeshes.clear();
-  _undrawnMeshes = 0;
   _sprites.clear();
   _shadows.clear();
   _particles.clear();
@@ -316,76 +365,204 @@ bool RenderSystem::Gather() {
       _cameras.push_back(camera);
       _drawnLayers |= static_cast<uint32_t>(camera->cullingMask);
     }
+  const uint64_t changes = Transform::changeCount();
+  const uint64_t edits = Mesh::editCount();
+  bool gathered = false;
+  if (_gatheredAll && _drawnLayers == _gatheredLayers && changes - _changesRead <= Transform::kChangeLog &&
+      edits - _editsRead <= Mesh::kEditLog) {
+    gathered = GatherChanged(changes, edits);
+    if (!gathered) {
+      // Part of this frame's meshes differ from last frame's: every mesh is gathered again.
+      _kept.valid = false;
+      _movedMeshes.clear();
+      _light = nullptr;
+      _sprites.clear();
+      _shadows.clear();
+      _particles.clear();
+      _texts.clear();
+    }
+  }
+  if (!gathered && !GatherAll()) return false;
+  _changesRead = changes;
+  _editsRead = edits;
+  return true;
+}
+
+bool RenderSystem::GatherAll() {
+  _gatheredAll = false;
+  _meshCount = 0;
+  _undrawnMeshes = 0;
   for (std::size_t at = 0; at < _sources.size();) {
-    const Source& source = _sources[at];
+    Source& source = _sources[at];
     if (!source.object->activeInHierarchy()) {
+      for (std::size_t skipped = at; skipped < source.subtreeEnd; ++skipped) {
+        Source& off = _sources[skipped];
+        off.firstMesh = static_cast<uint32_t>(_meshCount);
+        off.meshCount = off.undrawn = 0;
+        if (off.part == Part::MeshRenderer) WatchMesh(off);
+      }
       at = source.subtreeEnd;
       continue;
     }
     ++at;
-    Component* component = source.component;
-    const int layer = source.object->layer();
-    const bool drawn = (_drawnLayers & LayerBit(layer)) != 0;
-    switch (source.part) {
-      case Part::Other:
-      case Part::MeshFilter:
-      case Part::OtherRenderer:
-      case Part::Camera:
-        break;
-      case Part::MeshRenderer: {
-        auto* meshRenderer = static_cast<MeshRenderer*>(component);
-        if (Running(*meshRenderer) && source.filter->mesh())
-          AddMesh(source.filter->mesh().get(), *meshRenderer, -1, layer, source.object->transform(), source.placed);
-        break;
-      }
-      case Part::SkinnedMesh: {
-        auto* skinned = static_cast<SkinnedMeshRenderer*>(component);
-        if (skinned->bonesVersion() != source.bonesVersion) return false;
-        if (!Running(*skinned)) break;
-        if (skinned->mesh) AddMesh(skinned->mesh.get(), *skinned, 0, layer, source.object->transform(), source.placed);
-        for (uint32_t i = 0; i < source.boneCount; ++i) {
-          const Bone& bone = _bones[source.firstBone + i];
-          if (bone.object->activeInHierarchy())
-            AddMesh(bone.mesh, *skinned, bone.material, layer, *bone.transform, bone.placed);
-        }
-        break;
-      }
-      case Part::Sprite: {
-        auto* sprite = static_cast<SpriteRenderer*>(component);
-        if (drawn && Running(*sprite)) _sprites.push_back({sprite, layer, WorldOf(source.object->transform())});
-        break;
-      }
-      case Part::Label: {
-        auto* label = static_cast<TextMesh*>(component);
-        if (drawn && Running(*label) && !label->text.empty())
-          _texts.push_back({label, layer, WorldOf(source.object->transform())});
-        break;
-      }
-      case Part::Shadow: {
-        auto* shadow = static_cast<BlobShadow*>(component);
-        if (drawn && Running(*shadow)) _shadows.push_back({shadow, layer, WorldOf(source.object->transform())});
-        break;
-      }
-      case Part::Particles: {
-        auto* particles = static_cast<ParticleSystem*>(component);
-        if (drawn && Running(*particles) && particles->particleCount() > 0)
-          _particles.push_back({particles, layer, WorldOf(source.object->transform())});
-        break;
-      }
-      case Part::Light: {
-        auto* light = static_cast<Light*>(component);
-        if (!_light && Running(*light)) _light = light;
-        break;
-      }
-    }
+    const std::size_t meshes = _meshCount;
+    const int undrawn = _undrawnMeshes;
+    if (!GatherSource(source)) return false;
+    source.firstMesh = static_cast<uint32_t>(meshes);
+    source.meshCount = static_cast<uint32_t>(_meshCount - meshes);
+    source.undrawn = static_cast<uint32_t>(_undrawnMeshes - undrawn);
   }
   if (_meshCount != _meshes.size()) {
     _meshes.erase(_meshes.begin() + static_cast<std::ptrdiff_t>(_meshCount), _meshes.end());
     _kept.valid = false;
   }
+  MapMeshes();
+  _gatheredAll = true;
+  _gatheredLayers = _drawnLayers;
   return true;
 }
 
+void RenderSystem::MapMeshes() {
+  _meshUsers.clear();
+  for (const MeshWatch& watch : _meshWatches)
+    if (watch.mesh) _meshUsers.push_back({watch.mesh, watch.source});
+  std::sort(_meshUsers.begin(), _meshUsers.end(), [](const MeshUser& a, const MeshUser& b) {
+    return a.mesh != b.mesh ? std::less<const Mesh*>()(a.mesh, b.mesh) : a.source < b.source;
+  });
+  _meshRanges.clear();
+  for (std::size_t i = 0; i < _meshUsers.size(); ++i) {
+    if (_meshRanges.empty() || _meshRanges.back().mesh != _meshUsers[i].mesh) {
+      _meshRanges.push_back({_meshUsers[i].mesh, static_cast<uint32_t>(i), 0});
+      _meshUsers[i].mesh->ReportEdits();
+    }
+    _meshRanges.back().end = static_cast<uint32_t>(i + 1);
+  }
+  FillSlots(_meshSlots, _meshRanges);
+  _meshesMoved = false;
+}
+
+void RenderSystem::WatchMesh(const Source& source) {
+  const Mesh* mesh = source.filter->mesh().get();
+  MeshWatch& watch = _meshWatches[source.watch];
+  // Another mesh: the map from meshes to their renderers is made again.
+  _meshesMoved = _meshesMoved || mesh != watch.mesh;
+  watch.mesh = mesh;
+}
+
+bool RenderSystem::GatherChanged(uint64_t changes, uint64_t edits) {
+  // What to look at again: every source that is not a plain mesh (bodies pose, particles live,
+  // shadows follow their units: all of them change often and are few), and the meshes at and
+  // below each transform that changed since the last frame, or whose mesh was edited.
+  if (++_mark == 0) {
+    std::fill(_marks.begin(), _marks.end(), 0u);
+    _mark = 1;
+  }
+  _changed.clear();
+  for (const uint32_t at : _unwatched) _marks[at] = _mark;
+  for (uint64_t n = _changesRead + 1; n <= changes; ++n) {
+    const ObjectRange* range = FindEntry(_objectSlots, _objects, Transform::ChangedAt(n));
+    if (!range) continue;
+    for (uint32_t at = range->first; at < range->end; ++at)
+      if (_marks[at] != _mark) {
+        _marks[at] = _mark;
+        _changed.push_back(at);
+      }
+  }
+  for (uint64_t n = _editsRead + 1; n <= edits; ++n) {
+    const MeshRange* range = FindEntry(_meshSlots, _meshRanges, Mesh::EditedAt(n));
+    if (!range) continue;
+    for (uint32_t user = range->first; user < range->end; ++user) {
+      const uint32_t at = _meshUsers[user].source;
+      if (_marks[at] != _mark) {
+        _marks[at] = _mark;
+        _changed.push_back(at);
+      }
+    }
+  }
+  // In scene order, as a whole gathering meets them: the few changed meshes merged into the
+  // sources looked at every frame.
+  std::sort(_changed.begin(), _changed.end());
+  const std::size_t meshCount = _meshes.size();
+  std::size_t nextChanged = 0, nextUnwatched = 0;
+  while (nextChanged < _changed.size() || nextUnwatched < _unwatched.size()) {
+    const bool changed = nextUnwatched == _unwatched.size() ||
+                         (nextChanged < _changed.size() && _changed[nextChanged] < _unwatched[nextUnwatched]);
+    Source& source = _sources[changed ? _changed[nextChanged++] : _unwatched[nextUnwatched++]];
+    _meshCount = source.firstMesh;
+    _undrawnMeshes -= static_cast<int>(source.undrawn);
+    const int undrawn = _undrawnMeshes;
+    if (source.object->activeInHierarchy()) {
+      if (!GatherSource(source)) return false;
+    } else if (source.part == Part::MeshRenderer) {
+      WatchMesh(source);
+    }
+    source.undrawn = static_cast<uint32_t>(_undrawnMeshes - undrawn);
+    // A source that now gives more or fewer meshes moves every later one.
+    if (_meshCount != source.firstMesh + source.meshCount || _meshes.size() != meshCount) return false;
+  }
+  _meshCount = meshCount;
+  return !_meshesMoved;
+}
+
+bool RenderSystem::GatherSource(Source& source) {
+  Component* component = source.component;
+  const int layer = source.object->layer();
+  const bool drawn = (_drawnLayers & LayerBit(layer)) != 0;
+  switch (source.part) {
+    case Part::Other:
+    case Part::MeshFilter:
+    case Part::OtherRenderer:
+    case Part::Camera:
+      break;
+    case Part::MeshRenderer: {
+      auto* meshRenderer = static_cast<MeshRenderer*>(component);
+      WatchMesh(source);
+      if (Running(*meshRenderer) && source.filter->mesh())
+        AddMesh(source.filter->mesh().get(), *meshRenderer, -1, layer, source.object->transform(), source.placed);
+      break;
+    }
+    case Part::SkinnedMesh: {
+      auto* skinned = static_cast<SkinnedMeshRenderer*>(component);
+      if (skinned->bonesVersion() != source.bonesVersion) return false;
+      if (!Running(*skinned)) break;
+      if (skinned->mesh) AddMesh(skinned->mesh.get(), *skinned, 0, layer, source.object->transform(), source.placed);
+      for (uint32_t i = 0; i < source.boneCount; ++i) {
+        const Bone& bone = _bones[source.firstBone + i];
+        if (bone.object->activeInHierarchy())
+          AddMesh(bone.mesh, *skinned, bone.material, layer, *bone.transform, bone.placed);
+      }
+      break;
+    }
+    case Part::Sprite: {
+      auto* sprite = static_cast<SpriteRenderer*>(component);
+      if (drawn && Running(*sprite)) _sprites.push_back({sprite, layer, WorldOf(source.object->transform())});
+      break;
+    }
+    case Part::Label: {
+      auto* label = static_cast<TextMesh*>(component);
+      if (drawn && Running(*label) && !label->text.empty())
+        _texts.push_back({label, layer, WorldOf(source.object->transform())});
+      break;
+    }
+    case Part::Shadow: {
+      auto* shadow = static_cast<BlobShadow*>(component);
+      if (drawn && Running(*shadow)) _shadows.push_back({shadow, layer, WorldOf(source.object->transform())});
+      break;
+    }
+    case Part::Particles: {
+      auto* particles = static_cast<ParticleSystem*>(component);
+      if (drawn && Running(*particles) && particles->particleCount() > 0)
+        _particles.push_back({particles, layer, WorldOf(source.object->transform())});
+      break;
+    }
+    case Part::Light: {
+      auto* light = static_cast<Light*>(component);
+      if (!_light && Running(*light)) _light = light;
+      break;
+    }
+  }
+  return true;
+}
 
 // Most draws are meshes: drawn inline, the quads of the other kinds apart.
 inline void RenderSystem::EmitMesh(const DrawItem& item, const CameraSetup& setup) {
@@ -543,15 +720,19 @@ void RenderSystem::ListMeshDraws(const Camera& camera, const Frustum& frustum, c
               .get());
     }
   }
-  // The materials the draws were sorted by, each once (a few, shared by many meshes).
+  // The materials the draws were sorted by, each once (many renderers have their own copy, so
+  // there are about as many as meshes: sorted by address rather than searched).
   _keptMaterials.clear();
   for (const std::vector<DrawItem>* list : {&_opaque, &_transparent})
-    for (const DrawItem& draw : *list) {
-      if (!_keptMaterials.empty() && _keptMaterials.back().material == draw.material) continue;
-      bool known = false;
-      for (const KeptMaterial& kept : _keptMaterials) known = known || kept.material == draw.material;
-      if (!known) _keptMaterials.push_back({draw.material, draw.material->transparent, draw.material->renderQueue});
-    }
+    for (const DrawItem& draw : *list)
+      if (_keptMaterials.empty() || _keptMaterials.back().material != draw.material)
+        _keptMaterials.push_back({draw.material, draw.material->transparent, draw.material->renderQueue});
+  std::sort(_keptMaterials.begin(), _keptMaterials.end(), [](const KeptMaterial& a, const KeptMaterial& b) {
+    return std::less<const Material*>()(a.material, b.material);
+  });
+  _keptMaterials.erase(std::unique(_keptMaterials.begin(), _keptMaterials.end(),
+                                   [](const KeptMaterial& a, const KeptMaterial& b) { return a.material == b.material; }),
+                       _keptMaterials.end());
   _kept.valid = comparable;
   _kept.view = _view;
   _kept.cullingMask = camera.cullingMask;
@@ -794,7 +975,9 @@ void RenderSystem::FlushQuads() {
 }
 
 void RenderSystem::DrawOverlay(int width, int height) {
-  UiDrawSource* source = _uiSource ? _uiSource : _engine.FindSubsystem<UiDrawSource>();
+  // Subsystems are only ever added, after those there are: the first found stays the first.
+  if (!_uiSource && !_foundUiSource) _foundUiSource = _engine.FindSubsystem<UiDrawSource>();
+  UiDrawSource* source = _uiSource ? _uiSource : _foundUiSource;
   if (!source) return;
   const uint64_t version = source->UiDrawVersion();
   if (version == 0 || version != _overlayVersion || source != _overlaySource || width != _overlayWidth ||

@@ -152,6 +152,10 @@ class RenderSystem final : public Subsystem {
     uint32_t firstBone = 0, boneCount = 0;  // a body's parts in _bones
     uint64_t bonesVersion = 0;              // the body's parts as resolved
     uint32_t subtreeEnd = 0;  // past the sources of the object and of everything below it
+    // What it gave as last gathered: its meshes' place in _meshes, and the meshes left out by
+    // their layer.
+    uint32_t firstMesh = 0, meshCount = 0, undrawn = 0;
+    uint32_t watch = 0;  // a mesh renderer's entry in _meshWatches
   };
   // A body's part as the walk resolved it: found again when the body's parts change (its
   // version), or when anything is made, destroyed or re-parented (the walk comes again).
@@ -169,6 +173,53 @@ class RenderSystem final : public Subsystem {
   // This frame's cameras, light and items from the sources; false when a body's parts changed
   // since the walk (the list must be made again first).
   bool Gather();
+  // Every source, from the start.
+  bool GatherAll();
+  // Only what may have changed since the last frame, the other meshes kept as they are; false
+  // when this frame's meshes are not last frame's but for those (gather them all instead).
+  bool GatherChanged(uint64_t changes, uint64_t edits);
+  bool GatherSource(Source& source);
+  // Notes which mesh a mesh renderer's filter held as it was gathered.
+  void WatchMesh(const Source& source);
+  // Each object the walk met with sources at or below it: the transform and where in _sources they lie.
+  struct ObjectRange {
+    const Transform* transform;
+    uint32_t first, end;
+    const Transform* key() const { return transform; }
+  };
+  std::vector<ObjectRange> _objects;
+  std::vector<uint32_t> _objectSlots;  // open addressing into _objects, by transform
+  // A mesh renderer and the mesh its filter held as last gathered.
+  struct MeshWatch {
+    const Mesh* mesh;
+    uint32_t source;
+  };
+  std::vector<MeshWatch> _meshWatches;
+  // Which mesh renderers draw each mesh as last gathered, to find those an edit changed.
+  struct MeshUser {
+    const Mesh* mesh;
+    uint32_t source;
+  };
+  struct MeshRange {
+    const Mesh* mesh;
+    uint32_t first, end;  // in _meshUsers
+    const Mesh* key() const { return mesh; }
+  };
+  void MapMeshes();
+  std::vector<MeshUser> _meshUsers;
+  std::vector<MeshRange> _meshRanges;
+  std::vector<uint32_t> _meshSlots;  // open addressing into _meshRanges, by mesh
+  bool _meshesMoved = false;  // a mesh renderer holds another mesh since the map was made
+  std::vector<uint32_t> _unwatched;       // every other source: gathered every frame
+  std::vector<uint32_t> _marks;           // per source: the last frame it was gathered changed
+  uint32_t _mark = 0;
+  std::vector<uint32_t> _changed;
+  // Whether the last frame gathered everything in order from the current list, and the changes
+  // and mesh edits read as of then; a frame whose cameras draw other layers gathers all.
+  bool _gatheredAll = false;
+  uint32_t _gatheredLayers = 0;
+  uint64_t _changesRead = 0;
+  uint64_t _editsRead = 0;
   void AddMesh(const Mesh* mesh, const Renderer& renderer, int materialIndex, int layer, const Transform& transform,
                uint32_t slot);
   // Puts a mesh that is not last frame's at this frame's place in the list.
@@ -192,6 +243,7 @@ class RenderSystem final : public Subsystem {
   RenderSettings _settings;
   RenderStats _stats;
   UiDrawSource* _uiSource = nullptr;
+  UiDrawSource* _foundUiSource = nullptr;  // the engine's, once found
   UiDrawList _ui;
   KindCache<Part> _parts;
   std::vector<Source> _sources;

@@ -21,7 +21,7 @@ class Renderer : public Behaviour {
   void SetMaterials(std::vector<std::shared_ptr<Material>> materials) {
     _materials = std::move(materials);
     _ownsFirst = false;
-    _materialsVersion = ++sMaterialsVersion;
+    MaterialsChanged();
   }
   std::shared_ptr<Material> sharedMaterial() const { return _materials.empty() ? nullptr : _materials[0]; }
   void SetSharedMaterial(std::shared_ptr<Material> material);
@@ -42,6 +42,7 @@ class Renderer : public Behaviour {
   std::vector<std::shared_ptr<Material>> _materials;
 
  private:
+  void MaterialsChanged();
   static inline uint64_t sMaterialsVersion = 0;
   bool _ownsFirst = false;
   uint64_t _materialsVersion = 0;

@@ -13,6 +13,8 @@ class Component : public Object {
  public:
   SceneObject& sceneObject() const { return *_owner; }
   Transform& transform() const;
+  // False only while a component is being made, before it joins its object.
+  bool attached() const { return _owner != nullptr; }
 
   template <class T>
   T* GetComponent() const;

@@ -21,6 +21,7 @@ void SceneObject::SetLayer(int value) {
   _layer = value;
   // Physics files colliders by layer: a change of layer is one of placement to it.
   Transform::PlacementChanged();
+  _transform->NoteChanged();
 }
 
 void SceneObject::SetActive(bool value) {
@@ -28,6 +29,7 @@ void SceneObject::SetActive(bool value) {
   _active = value;
   const bool was = _activeInHierarchy;
   RefreshActiveInHierarchy(true);
+  _transform->NoteChanged();
   // A hook may have switched it back (and reported that itself).
   if (was != _activeInHierarchy && _scene->live()) _scene->engine().NotifyActivationChanged(*this);
 }

@@ -96,6 +96,19 @@ class Transform final : public Component {
   void Watch() const { _watched = true; }
   static uint64_t watchedVersion() { return sWatchedVersion; }
 
+  // Changes to what hangs at and below the transforms a watcher asked to hear of (the renderer's
+  // meshes): moves, and through NoteChanged activation, layer, mesh or materials. The last
+  // kChangeLog of them are kept in order, so that any number of readers each catch up from where
+  // they last read; one that fell further behind looks at everything again.
+  static constexpr uint64_t kChangeLog = 4096;
+  static uint64_t changeCount() { return sChangeCount; }
+  // The transform of change number `n` (only for the last kChangeLog changes).
+  static const Transform* ChangedAt(uint64_t n) { return sChanges[n & (kChangeLog - 1)]; }
+  void ReportChanges() const { _reported = true; }
+  void NoteChanged() const {
+    if (_reported) sChanges[++sChangeCount & (kChangeLog - 1)] = this;
+  }
+
  private:
   friend class SceneObject;
   friend class Scene;
@@ -108,6 +121,7 @@ class Transform final : public Component {
   void Moved() {
     _changed = ++sPlacementVersion;
     if (_watched) ++sWatchedVersion;
+    NoteChanged();
   }
   // Bit for bit, so that even a zero's sign that changes is a move.
   template <class T>
@@ -120,6 +134,8 @@ class Transform final : public Component {
   static void PlacementChanged() { ++sPlacementVersion; }
   static inline uint64_t sPlacementVersion = 1;  // above every "never worked out" (0)
   static inline uint64_t sWatchedVersion = 0;
+  static inline uint64_t sChangeCount = 0;
+  static inline const Transform* sChanges[kChangeLog] = {};
 
   // Whether a value worked out at count `kept` still holds: nothing on the chain changed since.
   bool StillHolds(uint64_t kept) const {
@@ -150,6 +166,7 @@ class Transform final : public Component {
   mutable Matrix4x4 _world;
   mutable uint64_t _worldAt = 0;
   mutable bool _watched = false;
+  mutable bool _reported = false;
 };
 
 }  // namespace Platform

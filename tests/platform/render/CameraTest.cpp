@@ -92,7 +92,20 @@ TEST_F(CameraTest, MainIsTheMarkedEnabledCameraOnAnActiveObject) {
   marked.SetEnabled(true);
   marked.sceneObject().SetActive(false);
   EXPECT_EQ(Camera::main(), nullptr);
-  (void)other;
+  // Asked every frame, the answer is kept between changes of the scene: each of these must still
+  // reach the next question.
+  marked.sceneObject().SetActive(true);
+  EXPECT_EQ(Camera::main(), &marked) << "switched on again";
+  other.isMain = true;
+  EXPECT_EQ(Camera::main(), &other) << "the first marked in scene order, though nothing else changed";
+  other.isMain = false;
+  EXPECT_EQ(Camera::main(), &marked) << "the mark taken off again";
+  runner.engine().Destroy(marked.sceneObject());
+  runner.Step();
+  EXPECT_EQ(Camera::main(), nullptr) << "the main camera destroyed";
+  Camera& later = MakeCamera({}, {}, 60);
+  later.isMain = true;
+  EXPECT_EQ(Camera::main(), &later) << "a camera made and marked later";
 }
 
 }  // namespace

@@ -500,8 +500,22 @@ TEST_F(RenderSystemTest, DrawOrderFollowsDistancesAsTheyChange) {
   expectOrder({5, 4, 2, 3, 1, 0}, {&left, &right}, "tied again: scene order, not the last frame's");
 }
 
+// Runs a change from its late hook, after every other hook of the frame and before the frame is drawn.
+class LateChange final : public Behaviour {
+ public:
+  std::function<void()> change;
+  void OnLateFrame() override {
+    if (!change) return;
+    const auto run = std::move(change);
+    change = nullptr;
+    run();
+  }
+};
+
 // The renderer keeps the camera's sorted mesh draws from frame to frame and works out again only
 // what moved; after each change below its frame must be the one a renderer made this frame draws.
+// Between frames it looks again only at the meshes at and below a transform that moved or whose
+// object was switched, re-layered or given another mesh or materials, and at meshes edited.
 TEST_F(RenderSystemTest, KeptDrawsAreWhatAFreshRendererDrawsAfterEveryChange) {
   auto glass = std::make_shared<Material>(Color(1, 1, 1, 0.5f), true, true);
   SceneObject& group = scene.CreateObject("Group");
@@ -520,6 +534,10 @@ TEST_F(RenderSystemTest, KeptDrawsAreWhatAFreshRendererDrawsAfterEveryChange) {
   body.AddBone(arm.transform(), PrimitiveMesh::Create(PrimitiveType::Box), 1);
   SceneObject* second = nullptr;
   Scene* other = nullptr;
+  SceneObject* holder = nullptr;
+  SceneObject& hall = scene.CreateObject("Hall");
+  LateChange& late = scene.CreateObject("Late changes").AddComponent<LateChange>();
+  auto meshOf = [&](std::size_t box) { return boxes[box]->sceneObject().GetComponent<MeshFilter>(); };
 
   struct Case {
     const char* what;
@@ -565,6 +583,48 @@ TEST_F(RenderSystemTest, KeptDrawsAreWhatAFreshRendererDrawsAfterEveryChange) {
        }},
       {"a box moved under two cameras", [&] { boxes[5]->transform().SetPosition({-1, 0, 4}); }},
       {"the second camera gone", [&] { runner.engine().Destroy(*second); }},
+      {"the group hung under a hall", [&] { group.transform().SetParent(&hall.transform()); }},
+      {"the hall moved", [&] { hall.transform().SetPosition({0.5f, 0, 0.5f}); }},
+      {"the hall turned, in a late hook", [&] { late.change = [&] { hall.transform().SetEulerAngles({0, 20, 0}); }; }},
+      {"a box moved while switched off", [&] {
+         boxes[5]->sceneObject().SetActive(false);
+         boxes[5]->transform().SetPosition({1, 0, 3});
+       }},
+      {"switched on where it now is", [&] { boxes[5]->sceneObject().SetActive(true); }},
+      {"the hall switched off and on in one frame", [&] {
+         hall.SetActive(false);
+         hall.SetActive(true);
+       }},
+      {"a mesh edited while switched off", [&] {
+         boxes[2]->sceneObject().SetActive(false);
+         meshOf(2)->mesh()->SetVertices(PrimitiveMesh::Create(PrimitiveType::Capsule)->vertices());
+       }},
+      {"switched on with the edited mesh", [&] { boxes[2]->sceneObject().SetActive(true); }},
+      {"a box's mesh taken away", [&] { meshOf(2)->SetMesh(nullptr); }},
+      {"given back", [&] { meshOf(2)->SetMesh(PrimitiveMesh::Create(PrimitiveType::Box)); }},
+      {"a mesh emptied", [&] { meshOf(4)->mesh()->Clear(); }},
+      {"a box moved to the layer no camera draws", [&] { boxes[2]->sceneObject().SetLayer(5); }},
+      {"and moved there", [&] { boxes[2]->transform().SetPosition({0, 0, 2}); }},
+      {"back to a drawn layer", [&] { boxes[2]->sceneObject().SetLayer(0); }},
+      {"a part of the body switched off", [&] { arm.SetActive(false); }},
+      {"and on", [&] { arm.SetActive(true); }},
+      {"a box moved to and fro more often in a frame than the renderer keeps count of", [&] {
+         for (uint64_t i = 0; i <= Transform::kChangeLog; ++i)
+           boxes[0]->transform().SetPosition({static_cast<float>(i % 7) * 0.1f, 0, 2});
+       }},
+      {"a renderer added in a late hook", [&] {
+         late.change = [&] {
+           holder = &scene.CreateObject("Holder");
+           holder->AddComponent<MeshFilter>().SetMesh(PrimitiveMesh::Create(PrimitiveType::Sphere));
+           holder->AddComponent<MeshRenderer>().SetSharedMaterial(glass);
+         };
+       }},
+      {"its material's colour and texture changed", [&] {
+         glass->color = Color(0.2f, 0.4f, 0.6f, 0.5f);
+         glass->texture = std::make_shared<Texture>(2, 2);
+       }},
+      {"a renderer given its own material", [&] { holder->GetComponent<MeshRenderer>()->material().color = Color::Red(); }},
+      {"the group destroyed with its boxes", [&] { runner.engine().Destroy(group); }},
       {"a scene loaded beside", [&] {
          other = &runner.engine().CreateEmptyScene("Other");
          SceneObject& extra = other->CreateObject("Extra");
