@@ -194,7 +194,16 @@ struct PhysicsWorld::Impl {
 
   Engine& engine;
   PairFilter pairFilter;
-  btDefaultCollisionConfiguration configuration;
+  // Bullet links every element of its contact pools at start (4,096 of each by default: about 4 MB
+  // of pages touched, some 2 ms of every start). The busiest stage, ragdolls and cash included, holds
+  // about 110 contacts at once; past the pools Bullet takes what it needs from the heap.
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+  }
+  btDefaultCollisionConfiguration configuration{PoolSizes()};
   btCollisionDispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
