@@ -351,25 +351,16 @@ bool PhysicsWorld::LineCast(const Vector3& start, const Vector3& end, RaycastHit
         }
       }
     }
-    for (int moving = grid.built ? 1 : 0; moving < 2; ++moving) {
-      const btDbvt& tree = impl.trees.trees[layer][moving];
-      if (!tree.m_root) continue;
-      impl.stack.clear();
-      impl.stack.push_back(tree.m_root);
-      while (!impl.stack.empty()) {
-        const btDbvtNode* node = impl.stack.back();
-        impl.stack.pop_back();
-        if (!meets(&node->volume.Mins()[0], &node->volume.Maxs()[0])) continue;
-        if (!node->isleaf()) {
-          impl.stack.push_back(node->childs[0]);
-          impl.stack.push_back(node->childs[1]);
-          continue;
-        }
-        // The tree is its layer's, so the mask is already answered for every leaf.
-        const Impl::ColliderSlot& slot = impl.colliders[node->dataAsInt];
-        test(slot.collider, slot.shape, slot.serial);
-      }
-    }
+    for (int moving = grid.built ? 1 : 0; moving < 2; ++moving)
+      impl.WalkTree(
+          impl.trees.trees[layer][moving],
+          [&](const btDbvtVolume& at) { return meets(&at.Mins()[0], &at.Maxs()[0]); },
+          [&](const btDbvtNode& node) {
+            // The tree is its layer's, so the mask is already answered for every leaf.
+            const Impl::ColliderSlot& slot = impl.colliders[node.dataAsInt];
+            test(slot.collider, slot.shape, slot.serial);
+            return true;
+          });
   }
   if (!bestCollider) return false;
   hit.collider = bestCollider;
@@ -472,23 +463,13 @@ bool PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
       }
     }
     // The still tree stands in for a grid that is not built; walkers are in the moving tree.
-    for (int moving = grid.built ? 1 : 0; moving < 2; ++moving) {
-      const btDbvt& tree = impl.trees.trees[layer][moving];
-      if (!tree.m_root) continue;
-      impl.stack.clear();
-      impl.stack.push_back(tree.m_root);
-      while (!impl.stack.empty()) {
-        const btDbvtNode* node = impl.stack.back();
-        impl.stack.pop_back();
-        if (!::Intersect(node->volume, region)) continue;
-        if (node->isleaf()) {
-          keep(&node->volume.Mins()[0], &node->volume.Maxs()[0], node->dataAsInt, false);
-        } else {
-          impl.stack.push_back(node->childs[0]);
-          impl.stack.push_back(node->childs[1]);
-        }
-      }
-    }
+    for (int moving = grid.built ? 1 : 0; moving < 2; ++moving)
+      impl.WalkTree(
+          impl.trees.trees[layer][moving], [&](const btDbvtVolume& at) { return ::Intersect(at, region); },
+          [&](const btDbvtNode& node) {
+            keep(&node.volume.Mins()[0], &node.volume.Maxs()[0], node.dataAsInt, false);
+            return true;
+          });
     gathered.end[layer] = static_cast<int>(gathered.near.size());
   }
   return any;

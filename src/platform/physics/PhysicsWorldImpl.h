@@ -372,6 +372,10 @@ struct PhysicsWorld::Impl {
   uint32_t NextCast();
   template <class Visit>
   void QueryBox(const Vector3& min, const Vector3& max, int layerMask, Visit&& visit);
+  // Every leaf of `tree` whose box `meets(volume)` lets through, nearest the root first, until
+  // `visit(leaf)` says stop (then false). The one walk every query of the trees makes.
+  template <class Meets, class Visit>
+  bool WalkTree(const btDbvt& tree, Meets&& meets, Visit&& visit);
 
   // Trigger volumes (PhysicsVolumes.cpp).
   void UpdateVolumes();
@@ -384,26 +388,32 @@ template <class Visit>
 void PhysicsWorld::Impl::QueryBox(const Vector3& min, const Vector3& max, int layerMask, Visit&& visit) {
   CatchUpLeaves(layerMask);
   const btDbvtVolume volume = btDbvtVolume::FromMM(btVector3(min.x, min.y, min.z), btVector3(max.x, max.y, max.z));
+  auto meets = [&](const btDbvtVolume& box) { return ::Intersect(box, volume); };
+  auto leaf = [&](const btDbvtNode& node) { return visit(node.dataAsInt); };
   for (uint32_t layers = trees.used & static_cast<uint32_t>(layerMask); layers; layers &= layers - 1) {
     const int layer = __builtin_ctz(layers);
-    for (int moving = 0; moving < 2; ++moving) {
-      const btDbvt& tree = trees.trees[layer][moving];
-      if (!tree.m_root) continue;
-      stack.clear();
-      stack.push_back(tree.m_root);
-      while (!stack.empty()) {
-        const btDbvtNode* node = stack.back();
-        stack.pop_back();
-        if (!::Intersect(node->volume, volume)) continue;
-        if (node->isleaf()) {
-          if (!visit(node->dataAsInt)) return;
-        } else {
-          stack.push_back(node->childs[0]);
-          stack.push_back(node->childs[1]);
-        }
-      }
+    for (int moving = 0; moving < 2; ++moving)
+      if (!WalkTree(trees.trees[layer][moving], meets, leaf)) return;
+  }
+}
+
+template <class Meets, class Visit>
+bool PhysicsWorld::Impl::WalkTree(const btDbvt& tree, Meets&& meets, Visit&& visit) {
+  if (!tree.m_root) return true;
+  stack.clear();
+  stack.push_back(tree.m_root);
+  while (!stack.empty()) {
+    const btDbvtNode* node = stack.back();
+    stack.pop_back();
+    if (!meets(node->volume)) continue;
+    if (node->isleaf()) {
+      if (!visit(*node)) return false;
+    } else {
+      stack.push_back(node->childs[0]);
+      stack.push_back(node->childs[1]);
     }
   }
+  return true;
 }
 
 }  // namespace Platform
