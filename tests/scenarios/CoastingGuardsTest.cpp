@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "enemy/EnemyView.h"
-#include "flow/states/GamePlayState.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "support/GameRun.h"
 #include "support/TempAssets.h"
@@ -26,21 +25,12 @@ struct Rounds {
 
 Rounds Watch(int level, bool coasting) {
   TestSupport::TempAssets data;
-  TestSupport::GameRun::StoreRecord(data.root(), R"({"MaxHealth":3,"Health":3,"World":0,"LevelProgress":1,"Level":)" +
-                                                     std::to_string(level) + R"(,"TotalLevels":10,"Cash":0})");
+  TestSupport::GameRun::StoreRecord(data.root(), TestSupport::GameRun::StageRecord(level, 3));
   TestSupport::GameRun game(data.root());
   auto& navigation = *game.engine().FindSubsystem<Platform::NavigationSystem>();
   navigation.SetCoasting(coasting);
-  game.Open();
-  game.runner->Step();
-  game.SkipBonusChoices();
   Rounds rounds;
-  EXPECT_TRUE(
-      game.StepUntil([&] { return game.InState<Game::States::GamePlayState>() && Game::LevelView::instance; }, 10));
-  if (!Game::LevelView::instance) return rounds;
-  EXPECT_TRUE(game.StepUntil(
-      [&] { return !Game::UI::GameHud::instance->sceneObject().scene().Find("Transition")->activeInHierarchy(); }, 10));
-  game.Tap({540, 460});
+  if (!game.PlayStage({540, 460})) return rounds;
   for (int frame = 0; frame < 40 * 60; ++frame) {
     game.runner->Step();
     rounds.coasted += navigation.coastedAgents();

@@ -7,7 +7,6 @@
 
 #include "enemy/EnemyView.h"
 #include "enemy/RadarView.h"
-#include "flow/states/GamePlayState.h"
 #include "platform/math/Vector2.h"
 #include "player/PlayerController.h"
 #include "player/PlayerView.h"
@@ -39,19 +38,10 @@ struct ConeTrace {
 ConeTrace Play(int level, bool keepAnswers) {
   Game::RadarView::SetKeepAnswers(keepAnswers);
   TestSupport::TempAssets data;
-  TestSupport::GameRun::StoreRecord(data.root(), R"({"MaxHealth":40,"Health":40,"World":0,"LevelProgress":1,"Level":)" +
-                                                     std::to_string(level) + R"(,"TotalLevels":10,"Cash":0})");
+  TestSupport::GameRun::StoreRecord(data.root(), TestSupport::GameRun::StageRecord(level, 40));
   TestSupport::GameRun game(data.root());
-  game.Open();
-  game.runner->Step();
-  game.SkipBonusChoices();
   ConeTrace trace;
-  EXPECT_TRUE(
-      game.StepUntil([&] { return game.InState<Game::States::GamePlayState>() && Game::LevelView::instance; }, 10));
-  if (!Game::LevelView::instance) return trace;
-  EXPECT_TRUE(game.StepUntil(
-      [&] { return !Game::UI::GameHud::instance->sceneObject().scene().Find("Transition")->activeInHierarchy(); }, 10));
-  game.Tap(kStart);
+  if (!game.PlayStage(kStart)) return trace;
   auto& manager = game.context().Get<Game::GameManager>();
   auto player = [&] { return manager.Player()->View().Position(); };
   int frame = 0;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "enemy/EnemyView.h"
-#include "flow/states/GamePlayState.h"
 #include "platform/math/Vector2.h"
 #include "platform/render/RecordingBackend.h"
 #include "platform/render/RenderSystem.h"
@@ -37,17 +36,9 @@ constexpr float kStick = 100;
 // draws must be the one a renderer made that frame draws.
 TEST(KeptDrawsTest, AWalkThroughALevelDrawsWhatAFreshRendererDraws) {
   TestSupport::TempAssets data;
-  TestSupport::GameRun::StoreRecord(
-      data.root(), R"({"MaxHealth":40,"Health":40,"World":0,"LevelProgress":1,"Level":8,"TotalLevels":10,"Cash":0})");
+  TestSupport::GameRun::StoreRecord(data.root(), TestSupport::GameRun::StageRecord(8, 40));
   TestSupport::GameRun game(data.root());
-  game.Open();
-  game.runner->Step();
-  game.SkipBonusChoices();
-  ASSERT_TRUE(
-      game.StepUntil([&] { return game.InState<Game::States::GamePlayState>() && Game::LevelView::instance; }, 10));
-  ASSERT_TRUE(game.StepUntil(
-      [&] { return !Game::UI::GameHud::instance->sceneObject().scene().Find("Transition")->activeInHierarchy(); }, 10));
-  game.Tap(kStart);
+  ASSERT_TRUE(game.PlayStage(kStart));
 
   RenderSystem kept(game.engine(), std::make_unique<RecordingBackend>());
   auto& keptBackend = static_cast<RecordingBackend&>(kept.backend());

@@ -7,7 +7,6 @@
 
 #include "core/pool/ComponentPoolFactory.h"
 #include "enemy/EnemyView.h"
-#include "flow/states/GamePlayState.h"
 #include "flow/states/GameStateManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/math/Vector2.h"
@@ -41,21 +40,12 @@ class SecondLevelGuardsTest : public ::testing::Test {
     TestSupport::GameRun::StoreRecord(
         data.root(), R"({"MaxHealth":40,"Health":40,"World":0,"LevelProgress":1,"Level":2,"TotalLevels":10,"Cash":5})");
     game = std::make_unique<TestSupport::GameRun>(data.root());
-    game->Open();
-    game->runner->Step();
-    game->SkipBonusChoices();
-    ASSERT_TRUE(StepUntil([&] { return In<Game::States::GamePlayState>() && Game::LevelView::instance; }, 10));
+    ASSERT_TRUE(game->PlayStage(kStart));
     ASSERT_EQ(Game::LevelView::instance->sceneObject().scene().buildIndex(), 2);
-    ASSERT_TRUE(StepUntil([&] { return !Hud().sceneObject().scene().Find("Transition")->activeInHierarchy(); }, 10));
-    game->Tap(kStart);
     ASSERT_TRUE(Hud().gameMenu->activeSelf());
   }
 
   Injection::Context& Context() { return game->context(); }
-  template <class T>
-  bool In() {
-    return game->InState<T>();
-  }
   Game::UI::GameHud& Hud() { return *Game::UI::GameHud::instance; }
   Game::GameManager& Manager() { return Context().Get<Game::GameManager>(); }
   Game::GameModel& Model() { return Context().Get<Game::GameModel>(); }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "enemy/EnemyView.h"
-#include "flow/states/GamePlayState.h"
 #include "platform/math/Vector2.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "player/PlayerController.h"
@@ -47,20 +46,11 @@ struct LevelTrace {
 // turn, shoot, chase and search), then standing where he got to.
 LevelTrace Play(int level, bool skipStill) {
   TestSupport::TempAssets data;
-  TestSupport::GameRun::StoreRecord(data.root(), R"({"MaxHealth":40,"Health":40,"World":0,"LevelProgress":1,"Level":)" +
-                                                     std::to_string(level) + R"(,"TotalLevels":10,"Cash":0})");
+  TestSupport::GameRun::StoreRecord(data.root(), TestSupport::GameRun::StageRecord(level, 40));
   TestSupport::GameRun game(data.root());
   game.engine().FindSubsystem<Platform::NavigationSystem>()->SetShortcuts(skipStill);
-  game.Open();
-  game.runner->Step();
-  game.SkipBonusChoices();
   LevelTrace run;
-  EXPECT_TRUE(
-      game.StepUntil([&] { return game.InState<Game::States::GamePlayState>() && Game::LevelView::instance; }, 10));
-  if (!Game::LevelView::instance) return run;
-  EXPECT_TRUE(game.StepUntil(
-      [&] { return !Game::UI::GameHud::instance->sceneObject().scene().Find("Transition")->activeInHierarchy(); }, 10));
-  game.Tap(kStart);
+  if (!game.PlayStage(kStart)) return run;
   auto& manager = game.context().Get<Game::GameManager>();
   run.guards = manager.EnemiesCount();
   auto& navigation = *game.engine().FindSubsystem<Platform::NavigationSystem>();

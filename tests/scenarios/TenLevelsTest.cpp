@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "enemy/EnemyView.h"
-#include "flow/states/GamePlayState.h"
 #include "platform/animation/Animator.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Vector2.h"
@@ -110,13 +109,8 @@ class TenLevelsTest : public ::testing::TestWithParam<LevelRun> {
                                                        std::to_string(level - 1) + R"(,"Level":)" +
                                                        std::to_string(level) + R"(,"TotalLevels":10,"Cash":0})");
     game = std::make_unique<TestSupport::GameRun>(data.root());
-    game->Open();
-    game->runner->Step();
-    game->SkipBonusChoices();
-    ASSERT_TRUE(StepUntil([&] { return game->InState<Game::States::GamePlayState>() && Game::LevelView::instance; }, 10));
+    ASSERT_TRUE(game->PlayStage(kStart));
     ASSERT_EQ(Game::LevelView::instance->sceneObject().scene().buildIndex(), level);
-    ASSERT_TRUE(StepUntil([&] { return !Hud().sceneObject().scene().Find("Transition")->activeInHierarchy(); }, 10));
-    game->Tap(kStart);
     ASSERT_TRUE(Hud().gameMenu->activeSelf());
   }
 

@@ -9,6 +9,7 @@
 
 #include "flow/GameInstaller.h"
 #include "flow/GameStartBehaviour.h"
+#include "flow/states/GamePlayState.h"
 #include "flow/states/GameStateManager.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/render/Screen.h"
@@ -22,7 +23,9 @@
 #include "support/Stepping.h"
 #include "support/TempAssets.h"
 #include "ui/BonusCore.h"
+#include "ui/GameHud.h"
 #include "units/GameModel.h"
+#include "units/LevelView.h"
 
 namespace TestSupport {
 
@@ -108,6 +111,33 @@ class GameRun {
   void SkipBonusChoices() {
     ASSERT_TRUE(BonusCore::instance) << "the game scene has not loaded yet";
     BonusCore::instance->bonusWasOnLevels = {1, 4, 7, 10};
+  }
+
+  // The record a level opened on its own starts from: that level of the first contract, past its
+  // first stage, with `health` (forty lets being seen show as lost health rather than end the run).
+  static std::string StageRecord(int level, int health) {
+    const std::string h = std::to_string(health);
+    return R"({"MaxHealth":)" + h + R"(,"Health":)" + h + R"(,"World":0,"LevelProgress":1,"Level":)" +
+           std::to_string(level) + R"(,"TotalLevels":10,"Cash":0})";
+  }
+
+  // From the game's start to its level being played, as a player gets there: the bonus choices
+  // had in advance, the opening fade gone, the start control tapped at `start`. False, with the
+  // failure reported, when the level never came.
+  bool PlayStage(Platform::Vector2 start) {
+    Open();
+    runner->Step();
+    SkipBonusChoices();
+    const bool playing =
+        StepUntil([&] { return InState<Game::States::GamePlayState>() && Game::LevelView::instance; }, 10);
+    EXPECT_TRUE(playing) << "the level was never played";
+    if (!playing) return false;
+    const bool shown = StepUntil(
+        [&] { return !Game::UI::GameHud::instance->sceneObject().scene().Find("Transition")->activeInHierarchy(); }, 10);
+    EXPECT_TRUE(shown) << "the opening fade never lifted";
+    if (!shown) return false;
+    Tap(start);
+    return true;
   }
 
   std::unique_ptr<Platform::HeadlessRunner> runner;
